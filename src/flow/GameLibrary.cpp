@@ -1,0 +1,1 @@
+// The game library is compiled as one unit list; this file keeps it non-empty.

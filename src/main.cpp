@@ -1,0 +1,2 @@
+// The blockbow executable.
+int main() { return 0; }
