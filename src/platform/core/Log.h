@@ -17,7 +17,7 @@ struct LogLine {
 
 /// The process-wide debug log. Lines go to standard error unless muted, and to every open capture.
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
@@ -31,7 +31,7 @@ public:
 
 /// Records every line written while it lives. Nesting is allowed; each capture sees all lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +46,7 @@ public:
     int Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
 };

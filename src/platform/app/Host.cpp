@@ -1,0 +1,199 @@
+// Command line parsing and the headless host loop.
+#include "platform/app/Host.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/app/Settings.h"
+#include "platform/app/Version.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/Prefs.h"
+
+namespace bb {
+
+std::string UsageText() {
+    return "usage: blockbow [options]\n"
+           "  --headless        run without a window: fixed 1/60 s frames, as fast as possible\n"
+           "  --realtime        with --headless, pace frames to real time\n"
+           "  --scene NAME      start in scene NAME instead of the first scene of the build\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of frame time\n"
+           "  --seed N          seed of the random generator (default: from the clock)\n"
+           "  --data-dir DIR    folder of the saved state (default: $XDG_DATA_HOME/blockbow)\n"
+           "  --config-dir DIR  folder of settings.json (default: $XDG_CONFIG_HOME/blockbow)\n"
+           "  --assets DIR      asset folder (default: found beside the program)\n"
+           "  --input FILE      replay an input script (see docs/input-scripts.md)\n"
+           "  --dev             developer keys on (L wipes the saved state)\n"
+           "  --help            this text\n"
+           "  --version         the version\n";
+}
+
+namespace {
+bool ParseInt(const std::string& s, int64_t& out) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    LaunchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--scene" || a == "--data-dir" || a == "--config-dir" || a == "--assets" ||
+                   a == "--input") {
+            if (!value(v))
+                return std::nullopt;
+            if (a == "--scene")
+                o.scene = v;
+            if (a == "--data-dir")
+                o.dataDir = v;
+            if (a == "--config-dir")
+                o.configDir = v;
+            if (a == "--assets")
+                o.assets = v;
+            if (a == "--input")
+                o.input = v;
+        } else if (a == "--frames" || a == "--seed") {
+            if (!value(v))
+                return std::nullopt;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n < 0) {
+                error = a + " needs a whole number of 0 or more, got '" + v + "'";
+                return std::nullopt;
+            }
+            if (a == "--frames")
+                o.frames = n;
+            if (a == "--seed")
+                o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--seconds") {
+            if (!value(v))
+                return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s >= 0)) {
+                error = "--seconds needs a number of 0 or more, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.realtime && !o.headless) {
+        error = "--realtime goes with --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int RunHost(const LaunchOptions& options, const char* argv0) {
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("blockbow %s\n", BLOCKBOW_VERSION);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "blockbow: this build has no window yet; run it with --headless\n");
+        return 2;
+    }
+
+    Random::Seed(options.seed ? *options.seed
+                              : static_cast<uint64_t>(
+                                    std::chrono::system_clock::now().time_since_epoch().count()));
+    Assets::Init(options.assets, argv0);
+
+    auto configDir = ResolveConfigDir(options.configDir);
+    Settings settings = Settings::Load(configDir / Settings::kFileName);
+    if (options.dev)
+        settings.Set("dev.keys", true);
+    Settings::SetCurrent(settings);
+
+    auto store = PrefsStore::Open(ResolveDataDir(options.dataDir) / PrefsFileName());
+    Prefs::Install(store.get());
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        engine.LoadBuildList();
+        if (engine.FatalError().empty()) {
+            std::string first = options.scene.value_or(
+                engine.BuildList().empty() ? std::string() : engine.BuildList().front());
+            if (first.empty()) {
+                engine.Fail(Assets::Path("build.json").string() + ": the build list is empty");
+            } else if (engine.BuildIndexOf(first) < 0) {
+                engine.Fail("scene '" + first + "' is not in the build list (" +
+                            Assets::Path("build.json").string() + ")");
+            } else {
+                engine.LoadSceneNow(first);
+            }
+        }
+        const double frameDt = 1.0 / 60.0;
+        int64_t frame = 0;
+        double elapsed = 0;
+        auto last = std::chrono::steady_clock::now();
+        while (!engine.QuitRequested()) {
+            if (options.frames && frame >= *options.frames)
+                break;
+            if (options.seconds && elapsed + 1e-9 >= *options.seconds)
+                break;
+            double dt = frameDt;
+            if (options.realtime) {
+                // Pace between frames; the frame itself never waits.
+                int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+                auto next = last + std::chrono::duration<double>(1.0 / fps);
+                std::this_thread::sleep_until(next);
+                auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            engine.RunOneFrame(dt);
+            elapsed += dt;
+            ++frame;
+        }
+        if (!engine.FatalError().empty())
+            exitCode = 1;
+    }
+    store->Close();
+    Prefs::Install(nullptr);
+    return exitCode;
+}
+
+}  // namespace bb

@@ -1,0 +1,94 @@
+// The declared settings: the one place to add a setting (and then its row in docs/settings.md).
+#include "platform/app/Settings.h"
+
+#include <utility>
+
+namespace bb {
+namespace {
+
+SettingDecl IntSetting(std::string key, std::int32_t value, std::int32_t min, std::int32_t max,
+                       std::string unit, std::string doc) {
+    return SettingDecl{.key = std::move(key),
+                       .kind = SettingKind::Int,
+                       .defaultValue = value,
+                       .min = double(min),
+                       .max = double(max),
+                       .unit = std::move(unit),
+                       .doc = std::move(doc)};
+}
+
+SettingDecl FloatSetting(std::string key, double value, double min, double max, std::string unit,
+                         std::string doc) {
+    return SettingDecl{.key = std::move(key),
+                       .kind = SettingKind::Float,
+                       .defaultValue = value,
+                       .min = min,
+                       .max = max,
+                       .unit = std::move(unit),
+                       .doc = std::move(doc)};
+}
+
+SettingDecl BoolSetting(std::string key, bool value, std::string doc) {
+    return SettingDecl{.key = std::move(key),
+                       .kind = SettingKind::Bool,
+                       .defaultValue = value,
+                       .doc = std::move(doc)};
+}
+
+enum class Secrecy { Public, Secret };
+
+SettingDecl TextSetting(std::string key, std::string value, std::string doc,
+                        Secrecy secrecy = Secrecy::Public) {
+    return SettingDecl{.key = std::move(key),
+                       .kind = SettingKind::Text,
+                       .defaultValue = std::move(value),
+                       .doc = std::move(doc),
+                       .secret = secrecy == Secrecy::Secret};
+}
+
+// AdMob's public test units: real ids come from the player's or the build's settings file.
+constexpr const char* kAdMobTest = "ca-app-pub-3940256099942544/";
+
+std::vector<SettingDecl> BuildTable() {
+    return {
+        IntSetting("window.width", 1280, 320, 7680, "pixels", "Window width when not fullscreen."),
+        IntSetting("window.height", 720, 240, 4320, "pixels", "Window height when not fullscreen."),
+        BoolSetting("window.fullscreen", false, "Start in fullscreen on the current display."),
+        BoolSetting("window.vsync", true, "Wait for the display refresh before showing a frame."),
+        FloatSetting("audio.music_volume", 0.7, 0.0, 1.0, "fraction of full", "Music loudness."),
+        FloatSetting("audio.effects_volume", 1.0, 0.0, 1.0, "fraction of full",
+                     "Sound effect loudness."),
+        TextSetting("ads.admob.app_open_id", std::string(kAdMobTest) + "9257395921",
+                    "AdMob app-open ad unit."),
+        TextSetting("ads.admob.banner_id", std::string(kAdMobTest) + "6300978111",
+                    "AdMob banner ad unit."),
+        TextSetting("ads.admob.interstitial_id", std::string(kAdMobTest) + "1033173712",
+                    "AdMob interstitial ad unit."),
+        TextSetting("ads.admob.rewarded_id", std::string(kAdMobTest) + "5224354917",
+                    "AdMob rewarded ad unit."),
+        TextSetting("ads.applovin.sdk_key", "", "AppLovin SDK key; empty leaves AppLovin off.",
+                    Secrecy::Secret),
+        TextSetting("ads.applovin.interstitial_id", "applovin-interstitial-test",
+                    "AppLovin interstitial ad unit."),
+        TextSetting("ads.applovin.rewarded_id", "applovin-rewarded-test",
+                    "AppLovin rewarded ad unit."),
+        TextSetting("ads.kavra.game_id", "kavra-test-game", "Kavra game id."),
+        TextSetting("ads.kavra.interstitial_placement", "Interstitial_Android",
+                    "Kavra interstitial placement."),
+        TextSetting("ads.kavra.rewarded_placement", "Rewarded_Android",
+                    "Kavra rewarded placement."),
+        TextSetting("links.more_games_android", "", "Store page behind \"more games\" on Android."),
+        TextSetting("links.more_games_ios", "", "Store page behind \"more games\" on iOS."),
+        BoolSetting("dev.keys", false,
+                    "Developer keys, such as the one that wipes the preferences store."),
+    };
+}
+
+}  // namespace
+
+const std::vector<SettingDecl>& DeclaredSettings() {
+    static const std::vector<SettingDecl> table = BuildTable();
+    return table;
+}
+
+}  // namespace bb

@@ -1,0 +1,60 @@
+// Seeded generator shared by the whole run.
+#include "platform/core/Random.h"
+
+#include <chrono>
+
+namespace bb {
+namespace {
+struct RandomState {
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::mt19937_64 engine{seed};
+};
+RandomState& State() {
+    static RandomState state;
+    return state;
+}
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    State().seed = seed;
+    State().engine.seed(seed);
+}
+
+uint64_t Random::CurrentSeed() {
+    return State().seed;
+}
+std::mt19937_64& Random::Engine() {
+    return State().engine;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min)
+        return min;
+    std::uniform_int_distribution<int> dist(min, max - 1);
+    return dist(State().engine);
+}
+
+float Random::Range(float min, float max) {
+    if (max <= min)
+        return min;
+    // Draw on a closed grid so that both ends can come up.
+    constexpr uint64_t kSteps = (1ull << 24);
+    std::uniform_int_distribution<uint64_t> dist(0, kSteps);
+    double t = static_cast<double>(dist(State().engine)) / static_cast<double>(kSteps);
+    return static_cast<float>(min + (max - min) * t);
+}
+
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
+
+Vec3 Random::InsideUnitSphere() {
+    for (;;) {
+        Vec3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (glm::dot(v, v) <= 1.0f)
+            return v;
+    }
+}
+
+}  // namespace bb

@@ -1,0 +1,40 @@
+// The game's global preferences calls, forwarding to the store the engine installed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/store/PrefsStore.h"
+
+namespace bb {
+
+/// Static preferences API. Each call goes to the installed store; see PrefsStore for semantics.
+class Prefs {
+  public:
+    /// Makes `store` the current one; the caller keeps it alive. nullptr uninstalls it.
+    static void Install(PrefsStore* store);
+    /// The installed store, or an in-memory one created (with a warning) on first need.
+    static PrefsStore& Current();
+
+    static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+    static int32_t GetInt(std::string_view key, int32_t def = 0) {
+        return Current().GetInt(key, def);
+    }
+    static float GetFloat(std::string_view key, float def = 0.0f) {
+        return Current().GetFloat(key, def);
+    }
+    static std::string GetString(std::string_view key, const std::string& def = "") {
+        return Current().GetString(key, def);
+    }
+    static void SetInt(std::string_view key, int32_t value) { Current().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) {
+        Current().SetString(key, value);
+    }
+    static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+    static void DeleteAll() { Current().DeleteAll(); }
+    static bool Save() { return Current().Save(); }
+};
+
+}  // namespace bb

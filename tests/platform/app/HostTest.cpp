@@ -1,0 +1,81 @@
+// The blockbow executable end to end: headless runs, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Host.h"
+
+namespace bb {
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+// Arguments are our own test constants, quoted for the shell.
+RunResult RunBlockbow(const std::string& args) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bb-host-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path out = dir / "out.txt";
+    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' " + args + " --data-dir '" +
+                      (dir / "data").string() + "' --config-dir '" + (dir / "config").string() +
+                      "' >'" + out.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    fs::remove_all(dir);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+const std::string kFixtureAssets =
+    std::string(" --assets '") + BLOCKBOW_TEST_FIXTURES + "/exe-assets'";
+
+}  // namespace
+
+TEST(Host, HeadlessRunOfAFixtureSceneEndsNormally) {
+    RunResult r = RunBlockbow("--headless --scene Small --frames 120 --seed 3" + kFixtureAssets);
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST(Host, BadDataAndBadUseExitNonZeroWithAClearMessage) {
+    RunResult broken = RunBlockbow("--headless --scene Broken --frames 5" + kFixtureAssets);
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_NE(
+        broken.output.find("Broken.json: object 'Bad/Deeper': unknown component type 'Dragon'"),
+        std::string::npos)
+        << broken.output;
+    RunResult missing = RunBlockbow("--headless --scene Nowhere --frames 5" + kFixtureAssets);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("scene 'Nowhere' is not in the build list"), std::string::npos);
+    RunResult badArg = RunBlockbow("--headless --frames lots");
+    EXPECT_EQ(badArg.code, 2);
+    EXPECT_NE(badArg.output.find("--frames needs a whole number"), std::string::npos);
+}
+
+TEST(Host, ParsesTheDocumentedOptions) {
+    std::string error;
+    auto o = ParseLaunchOptions({"--headless", "--realtime", "--scene", "GameScene 2", "--frames",
+                                 "10", "--seconds", "1.5", "--seed", "9", "--dev"},
+                                error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless && o->realtime && o->dev);
+    EXPECT_EQ(*o->scene, "GameScene 2");
+    EXPECT_EQ(*o->frames, 10);
+    EXPECT_DOUBLE_EQ(*o->seconds, 1.5);
+    EXPECT_EQ(*o->seed, 9u);
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"--scene"}, {"--frames", "-1"}, {"--seconds", "x"}, {"--realtime"}, {"--fly"}}) {
+        EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace bb
