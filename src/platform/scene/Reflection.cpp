@@ -97,6 +97,14 @@ Component* ReadComponentRef(const Json& j, const TypeInfo& type, FieldContext& c
     return c;
 }
 
+void FieldCodec<Ref<GameObject>>::Read(const Json& j, Ref<GameObject>& out, FieldContext& ctx) {
+    out = ReadObjectRef(j, ctx);
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const {
+    return factory_ ? factory_() : nullptr;
+}
+
 void FieldCodec<Ref<GameObject>>::Copy(Ref<GameObject>& d, const Ref<GameObject>& s,
                                        const RefRemap& remap) {
     GameObject* target = s.Get();

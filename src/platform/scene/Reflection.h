@@ -126,9 +126,7 @@ Component* ReadComponentRef(const Json& j, const TypeInfo& type, FieldContext& c
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static std::string TypeName() { return "object reference"; }
-    static void Read(const Json& j, Ref<GameObject>& out, FieldContext& ctx) {
-        out = ReadObjectRef(j, ctx);
-    }
+    static void Read(const Json& j, Ref<GameObject>& out, FieldContext& ctx);
     static void Copy(Ref<GameObject>& d, const Ref<GameObject>& s, const RefRemap& remap);
 };
 
@@ -167,6 +165,72 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// Plain helper objects held by value in a component (a look helper, a curve) declare their
+/// fields with `static void ReflectStruct(StructReflector<T>&)`; files set them as a JSON object.
+template <class T>
+class StructReflector {
+  public:
+    struct Entry {
+        std::string name;
+        std::function<void(T&, const Json&, FieldContext&)> read;
+        std::function<void(T&, const T&, const RefRemap&)> copy;
+    };
+    template <class F>
+    void Field(const char* name, F T::*member) {
+        entries.push_back(Entry{name,
+                                [member](T& t, const Json& j, FieldContext& ctx) {
+                                    FieldCodec<F>::Read(j, t.*member, ctx);
+                                },
+                                [member](T& d, const T& s, const RefRemap& r) {
+                                    FieldCodec<F>::Copy(d.*member, s.*member, r);
+                                }});
+    }
+    std::vector<Entry> entries;
+};
+
+template <class T>
+const std::vector<typename StructReflector<T>::Entry>& StructFields() {
+    static const std::vector<typename StructReflector<T>::Entry> fields = [] {
+        StructReflector<T> r;
+        T::ReflectStruct(r);
+        return r.entries;
+    }();
+    return fields;
+}
+
+template <class T>
+concept ReflectedStruct = requires(StructReflector<T>& r) {
+    T::ReflectStruct(r);
+};
+
+template <ReflectedStruct T>
+struct FieldCodec<T> {
+    static std::string TypeName() { return "an object of fields"; }
+    static void Read(const Json& j, T& out, FieldContext& ctx) {
+        if (!j.is_object())
+            ThrowExpected("an object of fields", j);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (auto& e : StructFields<T>()) {
+                if (e.name != it.key())
+                    continue;
+                known = true;
+                try {
+                    e.read(out, it.value(), ctx);
+                } catch (const LoadError& err) {
+                    throw LoadError("'" + it.key() + "': " + err.what());
+                }
+            }
+            if (!known)
+                throw LoadError("unknown field '" + it.key() + "'");
+        }
+    }
+    static void Copy(T& dst, const T& src, const RefRemap& remap) {
+        for (auto& e : StructFields<T>())
+            e.copy(dst, src, remap);
+    }
+};
+
 /// The value passed to a bound operation that takes one argument.
 using OpArg = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>>;
 
@@ -193,7 +257,7 @@ class TypeInfo {
     const TypeInfo* Base() const { return base_; }
     bool IsA(const TypeInfo& other) const;
     /// A new default-constructed instance; nullptr for abstract types.
-    std::unique_ptr<Component> Create() const { return factory_ ? factory_() : nullptr; }
+    std::unique_ptr<Component> Create() const;
     bool CanCreate() const { return static_cast<bool>(factory_); }
 
     /// Fields of this type and its bases, bases first.
