@@ -69,4 +69,4 @@ BENCHMARK(BM_StoreTenSetsThenOneSave);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

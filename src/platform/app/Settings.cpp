@@ -169,9 +169,11 @@ void ApplyObject(const json& object, const std::string& prefix, const std::strin
         if (const SettingDecl* decl = FindSetting(key)) {
             const std::optional<SettingValue> value = FromJson(raw);
             if (!value || !Fits(*decl, *value)) {
-                Log::Warning(where + ": '" + key + "' " + Expectation(*decl) + ", found " +
-                             (decl->secret ? kMasked : Shown(raw)) + "; using the default" +
-                             (decl->secret ? "" : " " + FormatSettingValue(decl->defaultValue)));
+                std::string message = where + ": '" + key + "' " + Expectation(*decl) +
+                                      ", found " + (decl->secret ? kMasked : Shown(raw)) +
+                                      "; using the default";
+                if (!decl->secret) message.append(" ").append(FormatSettingValue(decl->defaultValue));
+                Log::Warning(message);
                 continue;
             }
             values[IndexOf(*decl)] = Normalized(decl->kind, *value);
