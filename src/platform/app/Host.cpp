@@ -12,6 +12,9 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
@@ -135,6 +138,16 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
         return 2;
     }
 
+    std::optional<InputScript> script;
+    if (options.input) {
+        std::string error;
+        script = InputScript::Load(*options.input, error);
+        if (!script) {
+            std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     Random::Seed(options.seed ? *options.seed
                               : static_cast<uint64_t>(
                                     std::chrono::system_clock::now().time_since_epoch().count()));
@@ -165,6 +178,8 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
                 engine.LoadSceneNow(first);
             }
         }
+        if (script)
+            ScriptedInput::Of(engine).SetScript(std::move(*script));
         const double frameDt = 1.0 / 60.0;
         int64_t frame = 0;
         double elapsed = 0;
@@ -184,7 +199,7 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
                 dt = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
-            engine.RunOneFrame(dt);
+            Input::RunFrame(engine, dt);
             elapsed += dt;
             ++frame;
         }

@@ -108,8 +108,8 @@ void Engine::RunOneFrame(double realDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
-        for (auto& s : systems_)
-            s->FixedStep(t.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         t.accumulator -= t.fixedDeltaTime;
         ++t.stepsLastFrame;
@@ -121,13 +121,13 @@ void Engine::RunOneFrame(double realDt) {
     ForEachRunning([](Behaviour& b) { b.Update(); });
     ResumeRoutines(false);
     RunInvokes();
-    for (auto& s : systems_)
-        s->AfterUpdate(dt);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->AfterUpdate(dt);
     ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
-    for (auto& s : systems_)
-        s->LateFrame(dt);
-    for (auto& s : systems_)
-        s->Render();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->LateFrame(dt);
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->Render();
     ResumeRoutines(true);
 
     ProcessDestroys();
@@ -565,8 +565,8 @@ void Engine::ApplySceneLoad() {
 }
 
 void Engine::UnloadActiveScene() {
-    for (auto& s : systems_)
-        s->BeforeSceneUnload();
+    for (size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->BeforeSceneUnload();
     for (auto& o : objects_) {
         if (o->set_ == ObjectSet::Scene && !o->transform_->parent_ && o->Life()->alive) {
             pendingDestroy_.push_back(o.get());
@@ -588,6 +588,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     UnloadActiveScene();
     activeScene_ = SceneInfo{name, BuildIndexOf(name)};
     AddToScene(staged);
+    Log::Info("scene '" + name + "' loaded");
     std::vector<Listener> listeners = listeners_;
     for (auto& l : listeners) {
         if (l.life->alive)

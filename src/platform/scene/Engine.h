@@ -216,6 +216,7 @@ class Engine {
     std::vector<Listener> listeners_;
     std::unique_ptr<SceneLoader> loader_;
 
+    // Systems may be added from inside a system callback: loops over them go by index.
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 

@@ -87,7 +87,13 @@ class FileContext : public RefResolver {
                 Fail(path, e.what());
             }
             object = loader_.engine_.CloneInto(*tmpl, ObjectSet::Staging);
-            object->SetName(name);
+            // Without a name of its own, an instance keeps the name of the prefab's root.
+            if (j.contains("name")) {
+                object->SetName(name);
+            } else {
+                name = tmpl->Name();
+                path = parentPath.empty() ? name : parentPath + "/" + name;
+            }
         } else {
             object = loader_.engine_.CreateObject(name, ObjectSet::Staging);
         }

@@ -74,6 +74,16 @@ std::string PrefsStore::GetString(std::string_view key, const std::string& def) 
 }
 
 void PrefsStore::Set(std::string_view key, Value value) {
+    if (recording_) {
+        std::string text;
+        if (auto* i = std::get_if<int32_t>(&value))
+            text = std::to_string(*i);
+        if (auto* f = std::get_if<float>(&value))
+            text = std::to_string(*f);
+        if (auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        operations_.push_back("set " + std::string(key) + " " + text);
+    }
     pending_.insert_or_assign(std::string(key), value);
     entries_.insert_or_assign(std::string(key), std::move(value));
 }
@@ -89,6 +99,8 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    if (recording_)
+        operations_.push_back("delete " + std::string(key));
     const auto it = entries_.find(key);
     if (it != entries_.end()) {
         entries_.erase(it);
@@ -97,6 +109,8 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+    if (recording_)
+        operations_.push_back("delete-all");
     entries_.clear();
     // Earlier pending changes are moot: the file is emptied first at the next save.
     pending_.clear();
@@ -104,6 +118,8 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    if (recording_)
+        operations_.push_back("save");
     if (closed_) {
         if (HasPendingChanges()) {
             Log::Warning(Where() + ": save after close; the changes stay in memory only");

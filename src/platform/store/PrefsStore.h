@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,6 +68,13 @@ class PrefsStore {
     bool IsInMemory() const { return file_.empty(); }
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
+    /// While on, every operation that changes or saves the store is recorded, in order, as
+    /// text: "set KEY VALUE", "delete KEY", "delete-all", "save". Tests read it to check
+    /// what was written and that each set was followed by a save.
+    void RecordOperations(bool on) { recording_ = on; }
+    const std::vector<std::string>& Operations() const { return operations_; }
+    void ClearOperations() { operations_.clear(); }
+
   private:
     using Value = std::variant<int32_t, float, std::string>;  // index + 1 == PrefKind
     using Entries = std::map<std::string, Value, std::less<>>;
@@ -90,6 +98,8 @@ class PrefsStore {
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: delete
     bool deleteAllPending_ = false;
     bool closed_ = false;
+    bool recording_ = false;
+    std::vector<std::string> operations_;
 };
 
 }  // namespace bb

@@ -60,6 +60,25 @@ TEST(Host, BadDataAndBadUseExitNonZeroWithAClearMessage) {
     EXPECT_NE(badArg.output.find("--frames needs a whole number"), std::string::npos);
 }
 
+TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
+    namespace fs = std::filesystem;
+    fs::path script =
+        fs::temp_directory_path() / ("bb-script-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "# open the first level from the menu\n"
+                             "at 5 click \"GameManager/UI/PlayerMenu/StartButton\"\n"
+                             "at 60 quit\n";
+    RunResult r =
+        RunBlockbow("--headless --scene Menu --frames 600 --input '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene 'GameScene 1' loaded"), std::string::npos) << r.output;
+
+    std::ofstream(script) << "at 5 key down Escape\nat 6 jump around\n";
+    RunResult bad = RunBlockbow("--headless --scene Menu --input '" + script.string() + "'");
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.output.find(script.string() + ":2:"), std::string::npos) << bad.output;
+    fs::remove(script);
+}
+
 TEST(Host, ParsesTheDocumentedOptions) {
     std::string error;
     auto o = ParseLaunchOptions({"--headless", "--realtime", "--scene", "GameScene 2", "--frames",

@@ -1,0 +1,295 @@
+// Level start, pause and resume, scene changes and the menu panels of every scene.
+#include "flow/GameManager.h"
+
+#include <charconv>
+
+#include "ads/AdsController.h"
+#include "archery/FirstPersonController.h"
+#include "flow/SavedKeys.h"
+#include "flow/SavedState.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/app/Application.h"
+#include "platform/app/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Slider.h"
+
+namespace bb {
+
+BB_REFLECT(GameManager) {
+    r.Field("Loading", &GameManager::Loading);
+    r.Field("Equipment", &GameManager::Equipment);
+    r.Field("Settings", &GameManager::Settings);
+    r.Field("CameraSens", &GameManager::CameraSens);
+    r.Field("SensSlider", &GameManager::SensSlider);
+    r.Field("pauseMenu", &GameManager::pauseMenu);
+    r.Field("Controls", &GameManager::Controls);
+    r.Field("FPSController", &GameManager::FPSController);
+    r.Field("StartButton", &GameManager::StartButton);
+    r.Field("Shop", &GameManager::Shop);
+    r.Field("PlayerMenu", &GameManager::PlayerMenu);
+    r.Field("LevelIndex", &GameManager::LevelIndex);
+    r.Field("Money", &GameManager::Money);
+    r.Field("money", &GameManager::money);
+    r.Field("AdIndex", &GameManager::AdIndex);
+    r.Op("MoneyUpd", &GameManager::MoneyUpd);
+    r.Op("ShowAd", &GameManager::ShowAd);
+    r.Op("StartClick", &GameManager::StartClick);
+    r.Op("NextLevel", &GameManager::NextLevel);
+    r.Op("Restart", &GameManager::Restart);
+    r.Op("ToMenu", &GameManager::ToMenu);
+    r.Op("Exit", &GameManager::Exit);
+    r.Op("ShopOn", &GameManager::ShopOn);
+    r.Op("ShopOff", &GameManager::ShopOff);
+    r.Op("SettingsOn", &GameManager::SettingsOn);
+    r.Op("SettingsOff", &GameManager::SettingsOff);
+    r.Op("MoreGamesAndroid", &GameManager::MoreGamesAndroid);
+    r.Op("MoreGamesIOS", &GameManager::MoreGamesIOS);
+    r.Op("Pause", &GameManager::Pause);
+    r.Op("Resume", &GameManager::Resume);
+}
+
+namespace {
+bool InMenu() {
+    return SceneManager::GetActiveScene().name == Scenes::Menu;
+}
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object)
+        object->SetActive(shown);
+}
+
+// The shortest decimal text that reads back as the same float ("0.5", "1", "0.3333333").
+std::string DecimalText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+FirstPersonController* GameManager::Controller() const {
+    return FPSController ? FPSController->GetComponent<FirstPersonController>() : nullptr;
+}
+
+FirstPersonController* GameManager::DesktopController() const {
+    FirstPersonController* c = Controller();
+    return c && c->PcControls ? c : nullptr;
+}
+
+Slider* GameManager::SensitivitySlider() const {
+    return SensSlider ? SensSlider->GetComponent<Slider>() : nullptr;
+}
+
+void GameManager::Start() {
+    Application::SetTargetFrameRate(60);
+    if (!InMenu()) {
+        if (DesktopController()) {
+            Show(Controls, false);
+            Cursor::SetLockState(CursorLockMode::Locked);
+            Cursor::SetVisible(false);
+        }
+        SavedState::ReadGuarded(Keys::LevelIndex, LevelIndex);
+        if (Prefs::HasKey(Keys::AdIndex)) {
+            AdIndex = Prefs::GetInt(Keys::AdIndex);
+            if (AdIndex >= 3) {
+                AdIndex = 0;
+                SavedState::SetIntAndSave(Keys::AdIndex, 0);
+                Log::Info("AdCall - GameManager - Start()");
+                ShowAd();
+            }
+        }
+    }
+    // The look sensitivity carries over from the last time the settings panel was closed.
+    Slider* slider = SensitivitySlider();
+    if (Prefs::HasKey(Keys::LookSens)) {
+        looksens = Prefs::GetFloat(Keys::LookSens);
+        if (slider)
+            slider->SetValue(looksens);
+    } else if (slider) {
+        looksens = slider->Value();
+    }
+    MoneyUpd();
+    Player = GameObject::FindWithTag(Tags::Player);
+}
+
+void GameManager::Update() {
+    if (Input::GetKeyDown(KeyCode::L) && ::bb::Settings::Current().GetBool("dev.keys")) {
+        Log::Info("developer key L: every saved entry deleted");
+        Prefs::DeleteAll();
+    }
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (paused) {
+            Resume();
+        } else {
+            Pause();
+        }
+    }
+    if (CameraSens) {
+        if (Slider* slider = SensitivitySlider())
+            CameraSens->SetText(DecimalText(slider->Value()));
+    }
+    if (!InMenu()) {
+        if (FirstPersonController* c = DesktopController()) {
+            c->m_MouseLook.XSensitivity = looksens * 0.13f;
+            c->m_MouseLook.YSensitivity = looksens * 0.13f;
+        }
+    }
+}
+
+void GameManager::MoneyUpd() {
+    SavedState::ReadGuarded(Keys::GlobalMoney, money);
+    for (auto& label : Money) {
+        if (label)
+            label->SetText(std::to_string(money));
+        SavedState::SetIntAndSave(Keys::GlobalMoney, money);
+    }
+}
+
+void GameManager::ShowAd() {
+    Log::Info("Ads here - GameManager script - ShowAd()");
+}
+
+void GameManager::Pause() {
+    paused = true;
+    FPSController = GameObject::Find(Names::FPSController);
+    if (FirstPersonController* c = Controller()) {
+        if (c->PcControls) {
+            c->LockRotateView = true;
+            c->m_MouseLook.lockCursor = false;
+            Cursor::SetLockState(CursorLockMode::None);
+            Cursor::SetVisible(true);
+        } else {
+            Show(Controls, false);
+        }
+    }
+    Show(pauseMenu, true);
+    Time::SetTimeScale(0);
+}
+
+void GameManager::Resume() {
+    paused = false;
+    Time::SetTimeScale(1);
+    Show(pauseMenu, false);
+    if (FirstPersonController* c = Controller()) {
+        if (c->PcControls) {
+            c->LockRotateView = false;
+            c->m_MouseLook.lockCursor = true;
+            Cursor::SetVisible(false);
+        } else {
+            Show(Controls, true);
+        }
+    }
+}
+
+void GameManager::StartClick() {
+    Show(Loading, true);
+    Show(Equipment, false);
+    StartCoroutine(startDelay());
+}
+
+Routine GameManager::startDelay() {
+    co_await WaitSeconds(0.5f);
+    std::string scene = Scenes::FirstLevel;
+    if (Prefs::HasKey(Keys::LevelIndex)) {
+        LevelIndex = Prefs::GetInt(Keys::LevelIndex);
+        scene = Scenes::LevelScene(LevelIndex);
+    }
+    if (Engine::Current().BuildIndexOf(scene) < 0) {
+        // Every level has been won: start over, as the next-level step does after the last one.
+        scene = Scenes::FirstLevel;
+        LevelIndex = 1;
+        SavedState::SetIntAndSave(Keys::LevelIndex, 1);
+    }
+    SceneManager::LoadScene(scene);
+}
+
+void GameManager::NextLevel() {
+    Show(Loading, true);
+    StartCoroutine(NextLevelDelay());
+}
+
+Routine GameManager::NextLevelDelay() {
+    co_await WaitSeconds(0.5f);
+    int b = SceneManager::GetActiveScene().buildIndex;
+    if (b + 1 < SceneManager::SceneCountInBuildSettings()) {
+        SceneManager::LoadScene(b + 1);
+    } else {
+        SceneManager::LoadScene(Scenes::FirstLevel);
+        LevelIndex = 1;
+        SavedState::SetIntAndSave(Keys::LevelIndex, 1);
+    }
+}
+
+void GameManager::Restart() {
+    Ref<GameManager> self(this);
+    auto action = [self] {
+        if (self)
+            self->StartCoroutine(self->restartDelay());
+    };
+    if (AdsController* ads = AdsController::This()) {
+        ads->MY_ShowInterstitial(action);
+    } else {
+        action();
+    }
+}
+
+Routine GameManager::restartDelay() {
+    co_await WaitRealSeconds(0.1f);
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void GameManager::ToMenu() {
+    if (!Prefs::HasKey(Keys::TutorProgress) || Prefs::GetInt(Keys::TutorProgress) != 1) {
+        Log::Info("AdCall - GameManager - ToMenu()");
+    }
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(Scenes::Menu);
+}
+
+void GameManager::Exit() {
+    if (AdsController* ads = AdsController::This()) {
+        ads->MY_Quit();
+    } else {
+        Application::Quit();
+    }
+}
+
+void GameManager::ShopOn() {
+    MoneyUpd();
+    Show(Shop, true);
+    Show(PlayerMenu, false);
+    // The equipment stats panel shares this object in the menu.
+    for (auto& c : GetGameObject().Components()) {
+        if (const OpInfo* op = c->GetType().FindOp("AllStatsUpd"))
+            op->call(*c, OpArg{});
+    }
+}
+
+void GameManager::ShopOff() {
+    MoneyUpd();
+    Show(Shop, false);
+    Show(PlayerMenu, true);
+}
+
+void GameManager::SettingsOn() {
+    Show(Settings, true);
+}
+
+void GameManager::SettingsOff() {
+    Show(Settings, false);
+    if (Slider* slider = SensitivitySlider())
+        looksens = slider->Value();
+    SavedState::SetFloatAndSave(Keys::LookSens, looksens);
+}
+
+void GameManager::MoreGamesAndroid() {
+    Application::OpenURL(::bb::Settings::Current().GetText("links.more_games_android"));
+}
+
+void GameManager::MoreGamesIOS() {
+    Application::OpenURL(::bb::Settings::Current().GetText("links.more_games_ios"));
+}
+
+}  // namespace bb

@@ -1,0 +1,54 @@
+// What an input source hands to the input registry: one device happening, and the source seam.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/KeyCode.h"
+
+namespace bb {
+
+/// The id of the pointer that the left mouse button drives; touches use ids 0 and up.
+constexpr int MousePointerId = -1;
+
+enum class InputEventKind : uint8_t {
+    KeyDown,
+    KeyUp,
+    MouseMotion,  // position (absolute) and delta (relative movement)
+    MouseMoveBy,  // delta only: the position moves by it
+    MouseMoveTo,  // position only: the delta is the distance travelled
+    MouseButtonDown,
+    MouseButtonUp,
+    PointerDown,  // a touch; `index` is its id
+    PointerMove,
+    PointerUp,
+    VirtualAxis,  // `name` set to `value`
+    VirtualButtonDown,
+    VirtualButtonUp,
+    ReleaseAll,  // focus lost: every key, button and pointer goes up
+};
+
+/// Positions are screen pixels with the origin at the bottom-left corner, Y up.
+struct InputEvent {
+    InputEventKind kind = InputEventKind::KeyDown;
+    KeyCode key = KeyCode::None;
+    int index = 0;  // mouse button (0 left, 1 right, 2 middle) or pointer id
+    Vec2 position{0};
+    Vec2 delta{0};
+    std::string name;
+    float value = 0;
+    bool wherePointerIs = false;  // PointerUp: release at the pointer's current position
+};
+
+/// A producer of input: the window layer's device queue or a scripted source.
+class InputSource {
+  public:
+    virtual ~InputSource() = default;
+    /// Appends, in order, the events that take effect in engine frame `frame` (the frame that
+    /// is about to run).
+    virtual void Poll(uint64_t frame, std::vector<InputEvent>& out) = 0;
+};
+
+}  // namespace bb

@@ -1,0 +1,156 @@
+// The input registry of one engine: keys, mouse, pointers, named axes and buttons, cursor, screen.
+//
+// Input advances once per frame, before the frame runs: the host calls Input::BeginFrame(dt)
+// (or Input::RunFrame, which also runs the engine frame). BeginFrame polls every source for the
+// frame about to run, applies their events in order, moves the smoothed axes on by dt (real
+// seconds), then runs the frame hooks (the UI's pointer routing). Edge queries ("went down this
+// frame") read the events of the last BeginFrame until the next one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+#include "platform/scene/Engine.h"
+
+namespace bb {
+
+class DeviceInput;
+
+enum class PointerPhase : uint8_t { Began, Moved, Stationary, Ended };
+
+/// A pointer that is down, or that went up this frame.
+struct PointerState {
+    int id = 0;
+    Vec2 position{0};
+    Vec2 pressPosition{0};
+    Vec2 delta{0};  // movement during this frame
+    bool down = false;
+    PointerPhase phase = PointerPhase::Began;
+};
+
+/// One change of a pointer during this frame, in the order the sources reported them.
+struct PointerTransition {
+    enum class Kind : uint8_t { Down, Move, Up };
+    Kind kind;
+    int id;
+    Vec2 position;
+};
+
+enum class CursorLockMode : uint8_t { None, Locked };
+
+/// Held state of a key or button with the frames of its last edges.
+struct ButtonState {
+    bool held = false;
+    uint64_t downStamp = 0;
+    uint64_t upStamp = 0;
+};
+
+class InputSystem : public EngineSystem {
+  public:
+    // Axis smoothing of "Horizontal" and "Vertical", in units per real second.
+    static constexpr float AxisSensitivity = 3.0f;  // toward a held direction
+    static constexpr float AxisGravity = 3.0f;      // back to 0 once released
+    // "Mouse X" and "Mouse Y" per pixel of mouse movement in a frame.
+    static constexpr float MouseAxisPerPixel = 0.1f;
+
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+
+    /// The registry of `engine`, added to it on first use. Call it once at start-up (host,
+    /// test fixture): adding a system while the engine walks its systems is not safe.
+    static InputSystem& Of(Engine& engine);
+    /// The registry of the current engine.
+    static InputSystem& Get();
+
+    void BeginFrame(float realDt);
+    /// Number of BeginFrame calls so far; edges carry the count at which they happened.
+    uint64_t Stamp() const { return stamp_; }
+    /// True while BeginFrame applies events and runs its hooks.
+    bool InInputPhase() const { return inInputPhase_; }
+
+    DeviceInput& Device() { return *device_; }
+    /// Adds a source, polled after the device source and the sources added before it.
+    InputSource* AddSource(std::unique_ptr<InputSource> source);
+    template <class T>
+    T* FindSource() const {
+        for (auto& s : sources_) {
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        }
+        return nullptr;
+    }
+    /// Runs after the events of each BeginFrame are applied.
+    void AddFrameHook(std::function<void()> fn) { hooks_.push_back(std::move(fn)); }
+
+    /// Applies one event now (within BeginFrame) or at the next BeginFrame (otherwise).
+    void Submit(const InputEvent& event);
+
+    // --- state ------------------------------------------------------------------------------
+    const ButtonState& Key(KeyCode key) const;
+    const ButtonState& Mouse(int button) const;
+    bool IsDown(const ButtonState& b) const { return stamp_ != 0 && b.downStamp == stamp_; }
+    bool IsUp(const ButtonState& b) const { return stamp_ != 0 && b.upStamp == stamp_; }
+    Vec2 MousePosition() const { return mousePosition_; }
+    Vec2 MouseDelta() const { return mouseDelta_; }
+
+    float Axis(std::string_view name, bool raw);
+    /// The held, down and up state of a named button: built-in keys or a virtual button.
+    bool Button(std::string_view name, int which);
+
+    const PointerState* Pointer(int id) const;
+    std::vector<PointerState> Pointers() const;
+    const std::vector<PointerTransition>& Transitions() const { return transitions_; }
+
+    // --- virtual controls -------------------------------------------------------------------
+    void SetVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
+    bool HasVirtualAxis(std::string_view name) const;
+    /// The virtual part of an axis alone (0 when unset).
+    float VirtualAxis(std::string_view name) const;
+    void RemoveVirtualAxis(std::string_view name);
+    void AddVirtualButton(const std::string& name) { virtualButtons_[name]; }
+
+    // --- cursor and screen --------------------------------------------------------------------
+    CursorLockMode cursorLock = CursorLockMode::None;
+    bool cursorVisible = true;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+
+  private:
+    void Apply(const InputEvent& e);
+    void PointerDown(int id, Vec2 position);
+    void PointerMove(int id, Vec2 position);
+    void PointerUp(int id, Vec2 position);
+    void StepAxis(float& value, float target, float dt);
+    void WarnOnce(const std::string& what);
+
+    Engine& engine_;
+    uint64_t stamp_ = 0;
+    bool inInputPhase_ = false;
+    DeviceInput* device_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    std::vector<InputEvent> deferred_;
+    std::vector<std::function<void()>> hooks_;
+
+    std::array<ButtonState, KeyCodeCount> keys_{};
+    std::array<ButtonState, 3> mouse_{};
+    Vec2 mousePosition_{0};
+    Vec2 mouseDelta_{0};
+    std::map<int, PointerState> pointers_;
+    std::vector<PointerTransition> transitions_;
+
+    float horizontal_ = 0, vertical_ = 0;
+    float horizontalRaw_ = 0, verticalRaw_ = 0;
+    std::map<std::string, float, std::less<>> virtualAxes_;
+    std::map<std::string, ButtonState, std::less<>> virtualButtons_;
+    std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace bb

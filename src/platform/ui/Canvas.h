@@ -1,0 +1,28 @@
+// The root of a UI tree: fills the screen and scales its content from a reference resolution.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
+
+namespace bb {
+
+/// A root canvas (one with no canvas above it) covers the whole screen; its children lay out in
+/// canvas units, which are pixels × ScaleFactor. Root canvases draw in sortingOrder (ties: the
+/// order they were created in); a canvas nested in another is an ordinary rectangle of it.
+class Canvas : public Component {
+    BB_COMPONENT(Canvas, Component)
+  public:
+    Vec2 referenceResolution{1280, 720};
+    /// 0 scales with the width, 1 with the height; between them, blended in log space.
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    /// Pixels per canvas unit, from the root canvas above (or at) this one.
+    float ScaleFactor() const;
+    bool IsRootCanvas() const;
+    const Canvas& RootCanvas() const;
+
+    void Awake() override;
+};
+
+}  // namespace bb

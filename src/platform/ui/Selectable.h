@@ -1,0 +1,37 @@
+// Base of the interactive widgets: the interactable flag, the pressed state and its tint.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace bb {
+
+/// A press lasts from a pointer going down on the widget to that pointer going up. A renderer
+/// multiplies the widget's graphics by TintColor() (EventSystem::DrawList does this).
+class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler {
+    BB_COMPONENT(Selectable, Behaviour)
+  public:
+    enum class State : uint8_t { Normal, Pressed, Disabled };
+
+    bool interactable = true;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+    bool IsPressed() const { return pressedBy_ != kNone; }
+    /// The pointer holding the press, while pressed.
+    int PressingPointer() const { return pressedBy_; }
+    State CurrentState() const;
+    Color TintColor() const;
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+    void OnDisable() override { pressedBy_ = kNone; }
+
+  protected:
+    static constexpr int kNone = -1000000;
+    int pressedBy_ = kNone;
+};
+
+}  // namespace bb
