@@ -9,6 +9,7 @@
 
 #include "platform/app/Settings.h"
 #include "platform/app/Version.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -165,6 +166,11 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
     int exitCode = 0;
     {
         Engine engine;
+        // Engine systems exist before any scene, so no component adds one mid-frame.
+        InputSystem::Of(engine);
+        AudioSystem& audio = AudioSystem::Of(engine);
+        audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
+        audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
         engine.LoadBuildList();
         if (engine.FatalError().empty()) {
             std::string first = options.scene.value_or(
