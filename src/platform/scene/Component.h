@@ -97,6 +97,7 @@ class Behaviour : public Component {
     bool enabled_ = true;
     bool started_ = false;
     bool registered_ = false;
+    size_t slot_ = 0;  // index in the engine's behaviour list while registered
 };
 
 }  // namespace bb

@@ -291,8 +291,19 @@ void Engine::RegisterBehaviour(Behaviour& b) {
     if (b.registered_)
         return;
     b.registered_ = true;
+    b.slot_ = behaviours_.size();
     behaviours_.push_back(&b);
     ++unstarted_;
+}
+
+void Engine::UnregisterBehaviour(Behaviour& b) {
+    if (!b.registered_)
+        return;
+    b.registered_ = false;
+    behaviours_[b.slot_] = nullptr;
+    if (!b.started_)
+        --unstarted_;
+    listsDirty_ = true;
 }
 
 void Engine::ApplyActivity(GameObject& object, bool parentActive) {
@@ -411,14 +422,8 @@ void Engine::RemoveComponentNow(Component& c) {
         c.OnDestroy();
     StopRoutinesOf(&c);
     CancelInvokes(&c);
-    if (b && b->registered_) {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end())
-            *it = nullptr;
-        if (!b->started_)
-            --unstarted_;
-        listsDirty_ = true;
-    }
+    if (b)
+        UnregisterBehaviour(*b);
     c.MarkDead();
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; }),
@@ -455,13 +460,8 @@ void Engine::DestroyNow(GameObject& root) {
         for (auto& c : o->components_) {
             StopRoutinesOf(c.get());
             CancelInvokes(c.get());
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->registered_) {
-                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (it != behaviours_.end())
-                    *it = nullptr;
-                if (!b->started_)
-                    --unstarted_;
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                UnregisterBehaviour(*b);
             c->MarkDead();
         }
         o->MarkDead();
@@ -474,6 +474,8 @@ void Engine::CompactLists() {
         return;
     listsDirty_ = false;
     std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->slot_ = i;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->Life()->alive; });
     std::erase_if(listeners_, [](const Listener& l) { return !l.life->alive; });
 }
@@ -496,7 +498,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* Engine::FindByName(std::string_view name) const {
     for (auto& o : objects_) {
-        if (o->IsLive() && o->activeInHierarchy_ && o->Life()->alive && o->name_ == name) {
+        if (o->name_ == name && o->IsLive() && o->activeInHierarchy_ && o->Life()->alive) {
             return o.get();
         }
     }
@@ -505,7 +507,7 @@ GameObject* Engine::FindByName(std::string_view name) const {
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_) {
-        if (o->IsLive() && o->activeInHierarchy_ && o->Life()->alive && o->tag_ == tag) {
+        if (o->tag_ == tag && o->IsLive() && o->activeInHierarchy_ && o->Life()->alive) {
             return o.get();
         }
     }
@@ -515,7 +517,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_) {
-        if (o->IsLive() && o->activeInHierarchy_ && o->Life()->alive && o->tag_ == tag) {
+        if (o->tag_ == tag && o->IsLive() && o->activeInHierarchy_ && o->Life()->alive) {
             out.push_back(o.get());
         }
     }

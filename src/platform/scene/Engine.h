@@ -187,6 +187,7 @@ class Engine {
     void CollectTree(GameObject& root, std::vector<GameObject*>& out);
     void AwakeComponent(Component& c);
     void RegisterBehaviour(Behaviour& b);
+    void UnregisterBehaviour(Behaviour& b);
     void ActivateTree(const std::vector<GameObject*>& objects);
     void SetSetRecursive(GameObject& object, ObjectSet set);
     void UnloadActiveScene();

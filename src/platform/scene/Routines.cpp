@@ -144,6 +144,8 @@ void Engine::StopRoutine(RoutineHandle handle) {
 }
 
 void Engine::StopRoutinesOf(const Object* owner) {
+    if (routines_.empty())
+        return;
     // Stop those owned by the object itself or by any of its components.
     const auto* go = dynamic_cast<const GameObject*>(owner);
     for (auto& s : routines_) {
@@ -208,6 +210,8 @@ void Engine::RunInvokes() {
 }
 
 void Engine::CancelInvokes(const Object* owner) {
+    if (invokes_.empty())
+        return;
     for (auto& e : invokes_) {
         if (e.owner == owner)
             e.cancelled = true;
