@@ -1,8 +1,6 @@
 // Level start, pause and resume, scene changes and the menu panels of every scene.
 #include "flow/GameManager.h"
 
-#include <charconv>
-
 #include "ads/AdsController.h"
 #include "archery/FirstPersonController.h"
 #include "flow/SavedKeys.h"
@@ -11,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFormat.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
@@ -60,12 +59,6 @@ void Show(const Ref<GameObject>& object, bool shown) {
         object->SetActive(shown);
 }
 
-// The shortest decimal text that reads back as the same float ("0.5", "1", "0.3333333").
-std::string DecimalText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 }  // namespace
 
 FirstPersonController* GameManager::Controller() const {
@@ -127,7 +120,7 @@ void GameManager::Update() {
     }
     if (CameraSens) {
         if (Slider* slider = SensitivitySlider())
-            CameraSens->SetText(DecimalText(slider->Value()));
+            CameraSens->SetText(FloatToText(slider->Value()));
     }
     if (!InMenu()) {
         if (FirstPersonController* c = DesktopController()) {
