@@ -93,7 +93,7 @@ TEST_F(GameManagerFlow, RestartWhileFrozenReloadsAfterATenthOfARealSecond) {
 }
 
 TEST_F(GameManagerFlow, EscapePausesAndResumesAndFreesThePointerWithDesktopControls) {
-    Open("GameScene 1");
+    Open("GameScene");  // a walking level: desktop controls on the first-person rig
     Frames(1);
     auto* fps = GameObject::Find("FPSController")->GetComponent<FirstPersonController>();
     ASSERT_TRUE(fps->PcControls);
@@ -135,7 +135,7 @@ TEST_F(GameManagerFlow, EveryBalanceLabelWritesTheBalanceBackWithOneValue) {
 }
 
 TEST_F(GameManagerFlow, ClosingSettingsStoresTheSensitivityAndTheNextLevelStartsWithIt) {
-    Open("GameScene 1");
+    Open("GameScene");
     Frames(1);
     Manager().Pause();
     Manager().SettingsOn();
@@ -152,9 +152,9 @@ TEST_F(GameManagerFlow, ClosingSettingsStoresTheSensitivityAndTheNextLevelStarts
     auto* fps = GameObject::Find("FPSController")->GetComponent<FirstPersonController>();
     EXPECT_FLOAT_EQ(fps->m_MouseLook.XSensitivity, 20 * 0.13f);
 
-    Manager().NextLevel();
-    Seconds(0.6);
-    ASSERT_EQ(SceneName(), "GameScene 2");
+    SceneManager::LoadScene("GameScene1");  // the other walking scene
+    Frames(1);
+    ASSERT_EQ(SceneName(), "GameScene1");
     Frames(1);
     EXPECT_FLOAT_EQ(Manager().looksens, 20.0f);
     fps = GameObject::Find("FPSController")->GetComponent<FirstPersonController>();

@@ -1,0 +1,339 @@
+// Chunk meshes on the GPU: upload, frustum culling, the opaque, cut-out and transparent passes.
+#include "platform/render/GlChunks.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/render/GlUtil.h"
+#include "platform/render/ShaderCommon.h"
+#include "platform/scene/GameObject.h"
+
+namespace bb {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aInfo;  // tile, face, occlusion 0..3, flags
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec2 vUv;
+out vec3 vWorld;
+out float vAo;
+flat out float vLayer;
+flat out vec3 vNormal;
+flat out int vFlags;
+const vec3 kNormals[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
+                                 vec3(0.0, -1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0));
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vLayer = aInfo.x;
+    vNormal = normalize(mat3(uModel) * kNormals[int(aInfo.y + 0.5)]);
+    vAo = 0.5 + aInfo.z / 6.0;
+    vFlags = int(aInfo.w + 0.5);
+}
+)";
+
+const char* kFragment = R"(
+precision highp float;
+precision highp sampler2DArray;
+uniform sampler2DArray uAtlas;
+uniform float uAlphaCut;
+uniform float uTime;
+uniform vec3 uEye;
+in vec2 vUv;
+in vec3 vWorld;
+in float vAo;
+flat in float vLayer;
+flat in vec3 vNormal;
+flat in int vFlags;
+out vec4 oColor;
+void main() {
+    bool water = (vFlags & 4) != 0;
+    vec2 uv = water ? vUv + vec2(uTime * 0.05, uTime * 0.02) : vUv;
+    vec4 tex = texture(uAtlas, vec3(uv, vLayer));
+    if (tex.a < uAlphaCut)
+        discard;
+    float sunlit = float(vFlags & 1);
+    vec3 light = (vFlags & 2) != 0 ? vec3(1.0) : Lighting(vNormal, sunlit, vAo);
+    vec3 color = tex.rgb * light;
+    float alpha = tex.a;
+    if (water) {
+        vec3 toEye = normalize(uEye - vWorld);
+        vec3 h = normalize(toEye + uToSun);
+        float glint = pow(max(dot(vNormal, h), 0.0), 80.0) * sunlit * step(0.5, vNormal.y);
+        color += uSunColor * glint * 0.8;
+        alpha = min(1.0, alpha + glint * 0.5 + (1.0 - abs(dot(toEye, vNormal))) * 0.2);
+    }
+    oColor = vec4(ApplyFog(color, distance(vWorld, uEye)), alpha);
+}
+)";
+
+}  // namespace
+
+struct ChunkRenderer::Chunk {
+    int cx = 0, cy = 0, cz = 0;
+    uint32_t revision = ~0u;
+    bool built = false;
+    GLuint vao[2] = {0, 0}, vbo[2] = {0, 0}, ibo[2] = {0, 0};
+    GLsizei opaqueCount = 0, cutoutStart = 0;
+    GLsizei transparentCount = 0;
+    // Kept for re-sorting the transparent faces as the eye moves.
+    ChunkMesh transparent;
+    Vec3 sortedFor{1e9f};
+    Vec3 lo{0}, hi{0};  // map-local bounds
+    ~Chunk() {
+        glDeleteVertexArrays(2, vao);
+        glDeleteBuffers(2, vbo);
+        glDeleteBuffers(2, ibo);
+    }
+};
+
+struct ChunkRenderer::MapChunks {
+    Ref<BlockMap> map;
+    Vec3 toSun{0};
+    bool shadows = true;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    bool seen = false;
+};
+
+ChunkRenderer::ChunkRenderer() = default;
+
+ChunkRenderer::~ChunkRenderer() {
+    Clear();
+    if (program_)
+        glDeleteProgram(program_);
+}
+
+bool ChunkRenderer::Init(std::string& error) {
+    std::string fragment = std::string(shader::kLighting) + kFragment;
+    program_ = gl::Program("chunk", kVertex, fragment.c_str(), error);
+    return program_ != 0;
+}
+
+void ChunkRenderer::Clear() {
+    maps_.clear();
+}
+
+void ChunkRenderer::Upload(Chunk& c, ChunkMesh&& mesh) {
+    auto setup = [](GLuint& vao, GLuint& vbo, GLuint& ibo) {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ibo);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            const GLsizei stride = sizeof(ChunkVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)offsetof(ChunkVertex, x));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                  (void*)offsetof(ChunkVertex, u));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                  (void*)offsetof(ChunkVertex, tile));
+        }
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    };
+    setup(c.vao[0], c.vbo[0], c.ibo[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.opaque.size() * sizeof(ChunkVertex)),
+                 mesh.opaque.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.opaqueIndices.size() * sizeof(uint32_t)),
+                 mesh.opaqueIndices.data(), GL_STATIC_DRAW);
+    c.opaqueCount = GLsizei(mesh.opaqueIndices.size());
+    c.cutoutStart = GLsizei(mesh.cutoutIndexStart);
+
+    setup(c.vao[1], c.vbo[1], c.ibo[1]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.transparent.size() * sizeof(ChunkVertex)),
+                 mesh.transparent.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 GLsizeiptr(mesh.transparentIndices.size() * sizeof(uint32_t)),
+                 mesh.transparentIndices.data(), GL_DYNAMIC_DRAW);
+    c.transparentCount = GLsizei(mesh.transparentIndices.size());
+    glBindVertexArray(0);
+
+    c.transparent = ChunkMesh{};
+    c.transparent.transparent = std::move(mesh.transparent);
+    c.transparent.transparentIndices = std::move(mesh.transparentIndices);
+    c.sortedFor = Vec3(1e9f);
+    c.built = true;
+}
+
+double ChunkRenderer::Sync(const std::vector<BlockMap*>& maps, const Vec3& toSunWorld,
+                           bool shadows) {
+    auto start = std::chrono::steady_clock::now();
+    for (auto& [id, m] : maps_)
+        m->seen = false;
+    for (BlockMap* map : maps) {
+        auto& entry = maps_[map->InstanceId()];
+        if (!entry || entry->map.Get() != map) {
+            entry = std::make_unique<MapChunks>();
+            entry->map = map;
+        }
+        MapChunks& mc = *entry;
+        mc.seen = true;
+        Vec3 toSun = Math::Normalized(map->GetTransform().InverseTransformDirection(toSunWorld));
+        bool relight = glm::distance(toSun, mc.toSun) > 1e-3f || shadows != mc.shadows;
+        mc.toSun = toSun;
+        mc.shadows = shadows;
+        size_t want = size_t(map->ChunksX() * map->ChunksY() * map->ChunksZ());
+        if (mc.chunks.size() != want) {
+            mc.chunks.clear();
+            for (int cy = 0; cy < map->ChunksY(); ++cy)
+                for (int cz = 0; cz < map->ChunksZ(); ++cz)
+                    for (int cx = 0; cx < map->ChunksX(); ++cx) {
+                        auto c = std::make_unique<Chunk>();
+                        c->cx = cx;
+                        c->cy = cy;
+                        c->cz = cz;
+                        c->lo = Vec3(cx, cy, cz) * float(ChunkSize);
+                        c->hi = glm::min(c->lo + Vec3(float(ChunkSize)),
+                                         Vec3(map->Width(), map->Height(), map->Depth()));
+                        mc.chunks.push_back(std::move(c));
+                    }
+        }
+        MeshOptions options;
+        options.toSun = toSun;
+        options.shadows = shadows;
+        for (auto& c : mc.chunks) {
+            uint32_t rev = map->ChunkRevision(c->cx, c->cy, c->cz);
+            if (c->built && c->revision == rev && !relight)
+                continue;
+            ChunkMesh mesh;
+            BuildChunkMesh(map->Grid(), c->cx, c->cy, c->cz, options, mesh);
+            Upload(*c, std::move(mesh));
+            c->revision = rev;
+        }
+    }
+    for (auto it = maps_.begin(); it != maps_.end();) {
+        if (!it->second->seen)
+            it = maps_.erase(it);
+        else
+            ++it;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void ChunkRenderer::Begin(const RenderView& view, unsigned atlasTexture) {
+    glUseProgram(program_);
+    gl::SetMat4(program_, "uViewProj", view.viewProjection);
+    gl::SetVec3(program_, "uEye", view.eye);
+    gl::SetFloat(program_, "uTime", view.time);
+    gl::SetLighting(program_, view);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture);
+    gl::SetInt(program_, "uAtlas", 0);
+}
+
+namespace {
+void WorldBounds(const Mat4& m, const Vec3& lo, const Vec3& hi, Vec3& wlo, Vec3& whi) {
+    wlo = Vec3(1e30f);
+    whi = Vec3(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        Vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        Vec3 w = Vec3(m * Vec4(p, 1));
+        wlo = glm::min(wlo, w);
+        whi = glm::max(whi, w);
+    }
+}
+}  // namespace
+
+void ChunkRenderer::DrawOpaque(const RenderView& view, unsigned atlasTexture,
+                               ChunkDrawStats& stats) {
+    Begin(view, atlasTexture);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Cut-out faces (leaves) come second, with alpha testing on.
+        gl::SetFloat(program_, "uAlphaCut", pass == 0 ? -1.0f : 0.5f);
+        for (auto& [id, mc] : maps_) {
+            BlockMap* map = mc->map.Get();
+            if (!map || !map->GetGameObject().ActiveInHierarchy())
+                continue;
+            if (!((view.cullingMask >> (map->GetGameObject().Layer() & 31)) & 1))
+                continue;
+            Mat4 model = map->GetTransform().LocalToWorldMatrix();
+            gl::SetMat4(program_, "uModel", model);
+            for (auto& c : mc->chunks) {
+                GLsizei first = pass == 0 ? 0 : c->cutoutStart;
+                GLsizei count = pass == 0 ? c->cutoutStart : c->opaqueCount - c->cutoutStart;
+                if (pass == 0)
+                    ++stats.chunksTotal;
+                if (count <= 0)
+                    continue;
+                Vec3 lo, hi;
+                WorldBounds(model, c->lo, c->hi, lo, hi);
+                if (!view.BoxVisible(lo, hi))
+                    continue;
+                if (pass == 0)
+                    ++stats.chunksDrawn;
+                glBindVertexArray(c->vao[0]);
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               (void*)(size_t(first) * sizeof(uint32_t)));
+                stats.quadsDrawn += count / 6;
+                ++stats.drawCalls;
+            }
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void ChunkRenderer::DrawTransparent(const RenderView& view, unsigned atlasTexture,
+                                    ChunkDrawStats& stats) {
+    struct Item {
+        Chunk* chunk;
+        Mat4 model;
+        float distance;
+    };
+    std::vector<Item> items;
+    for (auto& [id, mc] : maps_) {
+        BlockMap* map = mc->map.Get();
+        if (!map || !map->GetGameObject().ActiveInHierarchy())
+            continue;
+        if (!((view.cullingMask >> (map->GetGameObject().Layer() & 31)) & 1))
+            continue;
+        Mat4 model = map->GetTransform().LocalToWorldMatrix();
+        Mat4 toLocal = glm::inverse(model);
+        Vec3 eyeLocal = Vec3(toLocal * Vec4(view.eye, 1));
+        for (auto& c : mc->chunks) {
+            if (c->transparentCount == 0)
+                continue;
+            Vec3 lo, hi;
+            WorldBounds(model, c->lo, c->hi, lo, hi);
+            if (!view.BoxVisible(lo, hi))
+                continue;
+            if (glm::distance(eyeLocal, c->sortedFor) > 0.75f) {
+                SortTransparentQuads(c->transparent, eyeLocal);
+                c->sortedFor = eyeLocal;
+                glBindVertexArray(c->vao[1]);
+                glBufferSubData(
+                    GL_ELEMENT_ARRAY_BUFFER, 0,
+                    GLsizeiptr(c->transparent.transparentIndices.size() * sizeof(uint32_t)),
+                    c->transparent.transparentIndices.data());
+            }
+            Vec3 centre = Vec3(model * Vec4((c->lo + c->hi) * 0.5f, 1));
+            items.push_back({c.get(), model, glm::distance(centre, view.eye)});
+        }
+    }
+    if (items.empty())
+        return;
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    Begin(view, atlasTexture);
+    gl::SetFloat(program_, "uAlphaCut", 0.01f);
+    for (const Item& it : items) {
+        gl::SetMat4(program_, "uModel", it.model);
+        glBindVertexArray(it.chunk->vao[1]);
+        glDrawElements(GL_TRIANGLES, it.chunk->transparentCount, GL_UNSIGNED_INT, nullptr);
+        stats.quadsDrawn += it.chunk->transparentCount / 6;
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace bb

@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Writes the box-model and effect prefabs under assets/prefabs/.
+
+Creature parts follow the Humanoid animation set: Body, Head, ArmL, ArmR, LegL, LegR are
+direct children of the model's root, each placed where it joins (hips, neck, shoulders), with
+rest rotation zero; boxes hang from that pivot. The root stands on the ground at its origin and
+faces +Z; "L" parts are on the creature's left (-X). One unit is one block.
+
+Run from the repository root: python3 tools/models/make_prefabs.py
+"""
+import json
+import os
+import sys
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "prefabs")
+
+
+def r4(values):
+    return [round(v, 4) + 0 for v in values]
+
+
+def box(size, offset=(0, 0, 0), color="#FFFFFF", tile=None, front=None, top=None,
+        rotation=None, glow=False):
+    b = {"size": r4(size), "offset": r4(offset), "color": color}
+    if tile:
+        b["tile"] = tile
+    if front:
+        b["front"] = front
+    if top:
+        b["top"] = top
+    if rotation:
+        b["rotation"] = list(rotation)
+    if glow:
+        b["glow"] = True
+    return b
+
+
+def part(name, position, boxes):
+    return {"name": name, "position": r4(position),
+            "components": [{"type": "BoxModel", "fields": {"boxes": boxes}}]}
+
+
+def model(name, parts, shadow=0.75):
+    """The root of a model; the Body part casts the contact shadow."""
+    for p in parts:
+        if p["name"] == "Body" and shadow > 0:
+            p["components"][0]["fields"]["shadowSize"] = shadow
+    return {"root": {"name": name, "children": parts}}
+
+
+def humanoid(name, body, head, arm, leg, hip=0.75, body_h=0.75, arm_w=0.25, leg_w=0.25,
+             shoulder_x=None, extra_arm_r=()):
+    """Zombie-like proportions: legs `hip` tall, body `body_h`, head 0.5."""
+    shoulder_x = shoulder_x if shoulder_x is not None else 0.25 + arm_w / 2
+    neck = hip + body_h
+    shoulder_y = neck - arm_w / 2
+    arm_len = body_h + 0.0
+    return model(name, [
+        part("Body", (0, hip, 0), body(body_h)),
+        part("Head", (0, neck, 0), head),
+        part("ArmL", (-shoulder_x, shoulder_y, 0), arm(arm_len, arm_w)),
+        part("ArmR", (shoulder_x, shoulder_y, 0), arm(arm_len, arm_w) + list(extra_arm_r)),
+        part("LegL", (-leg_w / 2, hip, 0), leg(hip, leg_w)),
+        part("LegR", (leg_w / 2, hip, 0), leg(hip, leg_w)),
+    ])
+
+
+def head_box(tile, front, color="#FFFFFF", top=None):
+    return [box((0.5, 0.5, 0.5), (0, 0.25, 0), color, tile, front, top)]
+
+
+def limb(length, width, color, tile="cloth", pivot_top=None):
+    """A box hanging from its pivot; the pivot sits `pivot_top` below the box's top."""
+    pivot_top = width / 2 if pivot_top is None else pivot_top
+    return box((width, length, width), (0, pivot_top - length / 2, 0), color, tile)
+
+
+def bow_boxes(grip_y, color="#FFFFFF"):
+    """A bow held in a hanging hand: it spans the hand's Z axis (vertical once the arm aims
+    forward) and its string lies toward +Y (toward the body when aiming)."""
+    return [
+        box((0.06, 0.08, 0.1), (0, grip_y, 0), color, "bow_wood"),
+        box((0.045, 0.045, 0.22), (0, grip_y + 0.03, 0.15), color, "bow_wood", rotation=(-25, 0, 0)),
+        box((0.045, 0.045, 0.22), (0, grip_y + 0.03, -0.15), color, "bow_wood", rotation=(25, 0, 0)),
+        box((0.012, 0.012, 0.5), (0, grip_y + 0.085, 0), "#E8E8E0", "plain"),
+    ]
+
+
+def zombie():
+    shirt, trousers, skin = "#2E9E9E", "#3B3A9A", "#FFFFFF"
+    return humanoid(
+        "ZombieModel",
+        body=lambda h: [box((0.5, h, 0.25), (0, h / 2, 0), shirt, "cloth")],
+        head=head_box("zombie_skin", "zombie_face"),
+        arm=lambda l, w: [limb(l, w, skin, "zombie_skin"),
+                          box((w + 0.02, 0.28, w + 0.02), (0, w / 2 - 0.13, 0), shirt, "cloth")],
+        leg=lambda h, w: [limb(h, w, trousers, pivot_top=0),
+                          box((w + 0.01, 0.1, w + 0.01), (0, -h + 0.05, 0), "#35304A", "cloth")])
+
+
+def skeleton():
+    bone = "#FFFFFF"
+    def body(h):
+        parts = [box((0.125, h, 0.125), (0, h / 2, 0), bone, "bone"),
+                 box((0.42, 0.1, 0.14), (0, 0.06, 0), bone, "bone")]
+        for k in range(3):
+            parts.append(box((0.46, 0.07, 0.2), (0, h - 0.16 - k * 0.15, 0), bone, "bone"))
+        return parts
+    return humanoid(
+        "SkeletonModel", body=body, head=head_box("bone", "skeleton_face"),
+        arm=lambda l, w: [limb(l, w, bone, "bone")],
+        leg=lambda h, w: [limb(h, w, bone, "bone", pivot_top=0)],
+        arm_w=0.125, leg_w=0.125, shoulder_x=0.31,
+        extra_arm_r=bow_boxes(-0.62))
+
+
+def pillager():
+    tunic, trousers, skin = "#3F3C47", "#2A2930", "#8C9193"
+    crossbow = [
+        box((0.07, 0.42, 0.07), (0, -0.78, 0), "#FFFFFF", "bow_wood"),
+        box((0.46, 0.05, 0.06), (0, -0.92, 0), "#FFFFFF", "bow_wood"),
+        box((0.44, 0.015, 0.015), (0, -0.88, 0.03), "#D8D8D0", "plain"),
+        box((0.05, 0.1, 0.05), (0, -1.02, 0), "#FFFFFF", "metal"),
+    ]
+    return humanoid(
+        "PillagerModel",
+        body=lambda h: [box((0.5, h, 0.25), (0, h / 2, 0), tunic, "cloth"),
+                        box((0.52, 0.08, 0.27), (0, 0.12, 0), "#5A3E26", "cloth"),
+                        box((0.3, 0.2, 0.02), (0, h - 0.14, 0.13), "#2F2D35", "cloth")],
+        head=head_box("cloth", "pillager_face", skin, top="hair"),
+        arm=lambda l, w: [limb(l, w, tunic),
+                          box((w - 0.01, 0.2, w - 0.01), (0, w / 2 - l + 0.1, 0), skin, "cloth")],
+        leg=lambda h, w: [limb(h, w, trousers, pivot_top=0),
+                          box((w + 0.01, 0.1, w + 0.01), (0, -h + 0.05, 0), "#1E1D22", "cloth")],
+        extra_arm_r=crossbow)
+
+
+def creeper():
+    skin = "#FFFFFF"
+    legs = []
+    for name, x, z in (("LegL", -0.125, 0.25), ("LegR", 0.125, 0.25),
+                       ("LegBackL", -0.125, -0.25), ("LegBackR", 0.125, -0.25)):
+        legs.append(part(name, (x, 0.375, z),
+                         [box((0.25, 0.375, 0.25), (0, -0.1875, 0), skin, "creeper_skin")]))
+    m = model("CreeperModel", [
+        part("Body", (0, 0.375, 0), [box((0.5, 0.75, 0.25), (0, 0.375, 0), skin, "creeper_skin")]),
+        part("Head", (0, 1.125, 0), head_box("creeper_skin", "creeper_face")),
+    ] + legs)
+    for p in m["root"]["children"]:
+        p["components"][0]["fields"].update({"emission": "#FFFFFF", "emissionEnabled": False})
+    return m
+
+
+def enderman():
+    skin = "#FFFFFF"
+    hip, body_h = 1.6, 0.75
+    neck = hip + body_h
+    eye = "#E070FF"
+    head = head_box("enderman_skin", "enderman_face") + [
+        box((0.1875, 0.032, 0.006), (0.125, 0.234, 0.2515), eye, "plain", glow=True),
+        box((0.1875, 0.032, 0.006), (-0.125, 0.234, 0.2515), eye, "plain", glow=True),
+    ]
+    arm_len = 1.7
+    return model("EndermanModel", [
+        part("Body", (0, hip, 0), [box((0.5, body_h, 0.25), (0, body_h / 2, 0), skin, "enderman_skin")]),
+        part("Head", (0, neck, 0), head),
+        part("ArmL", (-0.31, neck - 0.06, 0), [limb(arm_len, 0.125, skin, "enderman_skin")]),
+        part("ArmR", (0.31, neck - 0.06, 0), [limb(arm_len, 0.125, skin, "enderman_skin")]),
+        part("LegL", (-0.125, hip, 0), [limb(hip, 0.125, skin, "enderman_skin", pivot_top=0)]),
+        part("LegR", (0.125, hip, 0), [limb(hip, 0.125, skin, "enderman_skin", pivot_top=0)]),
+    ], shadow=0.65)
+
+
+def player_body():
+    shirt, trousers, skin = "#3C8CB4", "#3B3F8F", "#FFFFFF"
+    head = head_box("skin", "player_face", top="hair") + [
+        box((0.5, 0.36, 0.02), (0, 0.32, -0.255), "#FFFFFF", "hair")]
+    return humanoid(
+        "PlayerBodyModel",
+        body=lambda h: [box((0.5, h, 0.25), (0, h / 2, 0), shirt, "cloth")],
+        head=head,
+        arm=lambda l, w: [limb(l, w, skin, "skin"),
+                          box((w + 0.02, 0.3, w + 0.02), (0, w / 2 - 0.14, 0), shirt, "cloth")],
+        leg=lambda h, w: [limb(h, w, trousers, pivot_top=0),
+                          box((w + 0.01, 0.12, w + 0.01), (0, -h + 0.06, 0), "#505058", "cloth")])
+
+
+def bow_model():
+    """The first-person bow. Parented to the camera at its origin it sits in the lower right of
+    the view: "Bow" (the stave, limbs curving back toward the eye) with "Bow/String" behind the
+    grip, "Bow/HandL" holding the grip and "Bow/HandR" on the string (moved back to draw). An
+    arrow nocks along the bow's +Z."""
+    wood, skin, sleeve = "#FFFFFF", "#FFFFFF", "#3C8CB4"
+    stave = [box((0.026, 0.07, 0.03), (0, 0, 0), "#5A3A1E", "cloth")]
+    for sign in (1, -1):
+        # Positive X rotation tips a box's top toward +Z; the tips bend back toward -Z.
+        stave.append(box((0.02, 0.1, 0.022), (0, sign * 0.08, -0.01), wood, "bow_wood",
+                         rotation=(sign * 14, 0, 0)))
+        stave.append(box((0.016, 0.085, 0.018), (0, sign * 0.16, -0.04), wood, "bow_wood",
+                         rotation=(sign * 34, 0, 0)))
+    # PlayerRig's "Nock" repeats this pose so that its arrow lies on the bow.
+    bow = part("Bow", (0.2, -0.15, 0.5), stave)
+    bow["rotation"] = [0, -8, -14]
+    bow["children"] = [
+        part("String", (0, 0, -0.062), [box((0.004, 0.4, 0.004), (0, 0, 0), "#EDEDE4", "plain")]),
+        part("HandL", (0, 0, 0), [
+            box((0.042, 0.05, 0.046), (0.004, 0, 0), skin, "skin"),
+            box((0.05, 0.05, 0.2), (0.03, -0.035, -0.1), sleeve, "cloth", rotation=(-14, -16, 0))]),
+        part("HandR", (0.0, 0.0, -0.07), [
+            box((0.04, 0.044, 0.044), (0.0, 0, 0), skin, "skin"),
+            box((0.046, 0.046, 0.2), (0.035, -0.03, -0.1), sleeve, "cloth", rotation=(-10, -22, 0))]),
+    ]
+    return model("BowModel", [bow], shadow=0)
+
+
+def arrow_model():
+    """An arrow along +Z, centred on its origin: tip at +0.4, fletching at the back."""
+    return model("ArrowModel", [
+        part("Shaft", (0, 0, 0), [
+            box((0.03, 0.03, 0.76), (0, 0, 0), "#C9A46C", "plain"),
+            box((0.06, 0.06, 0.1), (0, 0, 0.39), "#FFFFFF", "metal"),
+            box((0.035, 0.035, 0.06), (0, 0, 0.45), "#D0D4D8", "metal"),
+            box((0.13, 0.006, 0.16), (0, 0, -0.3), "#FFFFFF", "feather"),
+            box((0.006, 0.13, 0.16), (0, 0, -0.3), "#FFFFFF", "feather"),
+        ]),
+    ])
+
+
+def effect(name, **fields):
+    return {"root": {"name": name, "components": [{"type": "ParticleBurst", "fields": fields}]}}
+
+
+def effects():
+    return {
+        "PuffEffect": effect("PuffEffect", count=18, colors=["#F4F4F4", "#D6D6D6", "#BDBDBD"],
+                             speed=1.6, size=0.22, lifetime=0.9, gravity=-0.6, drag=2.5,
+                             startRadius=0.4),
+        "HitEffect": effect("HitEffect", count=10, colors=["#B01E1E", "#7E1010", "#D83A2A"],
+                            speed=3.2, size=0.08, lifetime=0.5, gravity=12, drag=1.0),
+        "SplashEffect": effect("SplashEffect", count=22, colors=["#3C6EE0", "#7FA6F0", "#E6F0FF"],
+                               speed=4.0, size=0.1, lifetime=0.8, gravity=14, drag=0.6,
+                               direction=[0, 1, 0], spread=35),
+        "ExplosionEffect": effect("ExplosionEffect", count=46,
+                                  colors=["#FFE9A0", "#FFB43A", "#F06A1E", "#6E6E6E", "#3E3E3E"],
+                                  speed=7.0, size=0.38, lifetime=1.1, gravity=-1.0, drag=2.8,
+                                  startRadius=0.6, glow=True),
+        "TeleportEffect": effect("TeleportEffect", count=32,
+                                 colors=["#C040FF", "#8A1ED8", "#E8A0FF"], speed=1.2, size=0.1,
+                                 lifetime=1.2, gravity=-1.5, drag=1.2, startRadius=0.8, glow=True),
+    }
+
+
+def dump(value, level=0):
+    """JSON with one box, vector or short list per line, so the files read and diff well."""
+    pad = "  " * level
+    inline = json.dumps(value)
+    if not isinstance(value, (dict, list)) or len(inline) <= 96 - len(pad) or (
+            isinstance(value, dict) and "size" in value):
+        return inline
+    if isinstance(value, list):
+        items = [pad + "  " + dump(v, level + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    items = [pad + "  " + json.dumps(k) + ": " + dump(v, level + 1) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    out = {
+        "ZombieModel": zombie(), "CreeperModel": creeper(), "SkeletonModel": skeleton(),
+        "PillagerModel": pillager(), "EndermanModel": enderman(),
+        "PlayerBodyModel": player_body(), "BowModel": bow_model(), "ArrowModel": arrow_model(),
+    }
+    out.update(effects())
+    for name, doc in out.items():
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            f.write(dump(doc) + "\n")
+        print("wrote", name)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
