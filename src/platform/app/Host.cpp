@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/app/Version.h"
 #include "platform/audio/AudioSystem.h"
@@ -16,6 +17,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
@@ -26,6 +31,8 @@ std::string UsageText() {
     return "usage: blockbow [options]\n"
            "  --headless        run without a window: fixed 1/60 s frames, as fast as possible\n"
            "  --realtime        with --headless, pace frames to real time\n"
+           "  --offscreen       render without a display (for screenshots on servers)\n"
+           "  --screenshot FILE write the last frame (frame N with --frames N) to a PNG\n"
            "  --scene NAME      start in scene NAME instead of the first scene of the build\n"
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of frame time\n"
@@ -71,6 +78,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.headless = true;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
         } else if (a == "--dev") {
             o.dev = true;
         } else if (a == "--help" || a == "-h") {
@@ -78,9 +87,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--config-dir" || a == "--assets" ||
-                   a == "--input") {
+                   a == "--input" || a == "--screenshot") {
             if (!value(v))
                 return std::nullopt;
+            if (a == "--screenshot")
+                o.screenshot = v;
             if (a == "--scene")
                 o.scene = v;
             if (a == "--data-dir")
@@ -118,12 +129,85 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (o.offscreen && o.headless) {
+        error = "--offscreen renders, --headless does not: use one of them";
+        return std::nullopt;
+    }
+    if (o.screenshot && o.headless) {
+        error = "--screenshot needs a rendered frame: run without --headless (or with --offscreen)";
+        return std::nullopt;
+    }
     if (o.realtime && !o.headless) {
         error = "--realtime goes with --headless";
         return std::nullopt;
     }
     return o;
 }
+
+namespace {
+
+void StartFirstScene(Engine& engine, const LaunchOptions& options) {
+    engine.LoadBuildList();
+    if (!engine.FatalError().empty())
+        return;
+    std::string first = options.scene.value_or(
+        engine.BuildList().empty() ? std::string() : engine.BuildList().front());
+    if (first.empty()) {
+        engine.Fail(Assets::Path("build.json").string() + ": the build list is empty");
+    } else if (engine.BuildIndexOf(first) < 0) {
+        engine.Fail("scene '" + first + "' is not in the build list (" +
+                    Assets::Path("build.json").string() + ")");
+    } else {
+        engine.LoadSceneNow(first);
+    }
+}
+
+/// Counts frames and frame time against --frames / --seconds, and asks for the --screenshot
+/// capture in the last frame.
+class RunLimits {
+  public:
+    explicit RunLimits(const LaunchOptions& o) : options_(o) {}
+    /// Called before each frame; false once the run should end.
+    bool BeforeFrame(double dt) {
+        if (options_.frames && frame_ >= *options_.frames)
+            return false;
+        if (options_.seconds && elapsed_ + 1e-9 >= *options_.seconds)
+            return false;
+        bool last = options_.frames && frame_ + 1 == *options_.frames;
+        if (last && options_.screenshot)
+            ScreenCapture::CaptureToPng(*options_.screenshot);
+        ++frame_;
+        elapsed_ += dt;
+        return true;
+    }
+
+  private:
+    const LaunchOptions& options_;
+    int64_t frame_ = 0;
+    double elapsed_ = 0;
+};
+
+void RunHeadless(Engine& engine, const LaunchOptions& options) {
+    RunLimits limits(options);
+    const double frameDt = 1.0 / 60.0;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.QuitRequested()) {
+        double dt = frameDt;
+        if (options.realtime) {
+            // Pace between frames; the frame itself never waits.
+            int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        if (!limits.BeforeFrame(dt))
+            break;
+        Input::RunFrame(engine, dt);
+    }
+}
+
+}  // namespace
 
 int RunHost(const LaunchOptions& options, const char* argv0) {
     if (options.help) {
@@ -133,10 +217,6 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
     if (options.version) {
         std::printf("blockbow %s\n", BLOCKBOW_VERSION);
         return 0;
-    }
-    if (!options.headless) {
-        std::fprintf(stderr, "blockbow: this build has no window yet; run it with --headless\n");
-        return 2;
     }
 
     std::optional<InputScript> script;
@@ -160,6 +240,20 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
         settings.Set("dev.keys", true);
     Settings::SetCurrent(settings);
 
+    // The window outlives the engine: components release their GL objects first.
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        WindowOptions windowOptions = WindowOptions::FromSettings(Settings::Current());
+        windowOptions.offscreen = options.offscreen;
+        std::string error;
+        window = Window::Create(windowOptions, error);
+        if (!window) {
+            std::fprintf(stderr, "blockbow: %s; run with --headless to play without a window\n",
+                         error.c_str());
+            return 2;
+        }
+    }
+
     auto store = PrefsStore::Open(ResolveDataDir(options.dataDir) / PrefsFileName());
     Prefs::Install(store.get());
 
@@ -171,43 +265,31 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
         AudioSystem& audio = AudioSystem::Of(engine);
         audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
         audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
-        engine.LoadBuildList();
-        if (engine.FatalError().empty()) {
-            std::string first = options.scene.value_or(
-                engine.BuildList().empty() ? std::string() : engine.BuildList().front());
-            if (first.empty()) {
-                engine.Fail(Assets::Path("build.json").string() + ": the build list is empty");
-            } else if (engine.BuildIndexOf(first) < 0) {
-                engine.Fail("scene '" + first + "' is not in the build list (" +
-                            Assets::Path("build.json").string() + ")");
-            } else {
-                engine.LoadSceneNow(first);
+        if (window) {
+            std::string error;
+            std::unique_ptr<Renderer> renderer = Renderer::Create(*window, error);
+            if (!renderer) {
+                std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+                return 1;
             }
+            engine.AddSystem(std::move(renderer));
+            if (!options.offscreen) {
+                audio.UseDeviceOutput();
+                Application::SetUrlOpener(Application::SystemUrlOpener());
+            }
+            window->SetFocusCallbacks([&audio] { audio.SetFocusPaused(true); },
+                                      [&audio] { audio.SetFocusPaused(false); });
+        } else {
+            engine.AddSystem(std::make_unique<NullRenderer>());
         }
+        StartFirstScene(engine, options);
         if (script)
             ScriptedInput::Of(engine).SetScript(std::move(*script));
-        const double frameDt = 1.0 / 60.0;
-        int64_t frame = 0;
-        double elapsed = 0;
-        auto last = std::chrono::steady_clock::now();
-        while (!engine.QuitRequested()) {
-            if (options.frames && frame >= *options.frames)
-                break;
-            if (options.seconds && elapsed + 1e-9 >= *options.seconds)
-                break;
-            double dt = frameDt;
-            if (options.realtime) {
-                // Pace between frames; the frame itself never waits.
-                int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
-                auto next = last + std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(next);
-                auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-            Input::RunFrame(engine, dt);
-            elapsed += dt;
-            ++frame;
+        if (window) {
+            RunLimits limits(options);
+            RunWindowed(engine, *window, [&] { return limits.BeforeFrame(1.0 / 60.0); });
+        } else {
+            RunHeadless(engine, options);
         }
         if (!engine.FatalError().empty())
             exitCode = 1;

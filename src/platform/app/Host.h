@@ -11,6 +11,7 @@ namespace bb {
 struct LaunchOptions {
     bool headless = false;
     bool realtime = false;
+    bool offscreen = false;
     bool dev = false;
     bool help = false;
     bool version = false;
@@ -22,6 +23,7 @@ struct LaunchOptions {
     std::optional<std::string> configDir;
     std::optional<std::string> assets;
     std::optional<std::string> input;
+    std::optional<std::string> screenshot;
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.

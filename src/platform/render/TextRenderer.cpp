@@ -14,7 +14,7 @@
 namespace bb {
 namespace {
 
-constexpr int kAtlasSide = 1024;
+constexpr int kAtlasSide = 2048;  // holds the full set of glyphs up to title sizes
 
 // Latin-1 plus the few symbols game text uses.
 const std::vector<int>& Codepoints() {

@@ -1,0 +1,101 @@
+// A flying arrow: turns its nose along its path and acts on its first contact.
+#include "archery/Arrow.h"
+
+#include "archery/HitDetection.h"
+#include "enemies/ThirdPersonCharacter.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+
+namespace bb {
+
+BB_REFLECT(Arrow) {
+    r.Field("rb", &Arrow::rb);
+    r.Field("MissEffect", &Arrow::MissEffect);
+    r.Field("HitEffect", &Arrow::HitEffect);
+    r.Op("Hitted", &Arrow::Hitted);
+    r.Op("WaterHit", &Arrow::WaterHit);
+    r.Op("EnemyHit", &Arrow::EnemyHit);
+}
+
+void Arrow::Start() {
+    rb = GetComponent<Rigidbody>();
+}
+
+void Arrow::FixedUpdate() {
+    if (!rb)
+        rb = GetComponent<Rigidbody>();  // a copy can take its first step before its start step
+    if (!rb)
+        return;
+    const Vec3 v = rb->Velocity();
+    if (glm::dot(v, v) < 1e-10f)
+        return;
+    const float speed = glm::length(v);
+    const Vec3 along = speed > 1e-5f ? v / speed : Vec3(0);
+    GetTransform().SetRotation(Math::LookRotation(along, Math::Up));
+}
+
+void Arrow::OnTriggerEnter(Collider& other) {
+    if (spent_)
+        return;
+    const std::string& tag = other.Tag();
+    if (tag == Tags::TargetPlayer || tag == Tags::Enemy)
+        return;  // the shooter's own target, or a creature's root: fly on to the zones
+    if (tag == Tags::Water) {
+        WaterHit();
+    } else if (tag == Tags::Head) {
+        HitZone(other, &ThirdPersonCharacter::HitHead);
+    } else if (tag == Tags::Body) {
+        HitZone(other, &ThirdPersonCharacter::HitBody);
+    } else if (tag == Tags::Limb) {
+        HitZone(other, &ThirdPersonCharacter::HitLimb);
+    } else {
+        Hitted();
+    }
+}
+
+void Arrow::HitZone(Collider& zone, bool ThirdPersonCharacter::*flag) {
+    auto* marker = zone.GetComponent<HitDetection>();
+    GameObject* creature = marker ? marker->Enemy.Get() : nullptr;
+    auto* body = creature ? creature->GetComponent<ThirdPersonCharacter>() : nullptr;
+    if (!body) {
+        // A zone that leads to no body harms nothing, so it reads as a miss.
+        Log::Warning("arrow hit zone '" + zone.GetTransform().Path() +
+                     "' leads to no creature body (HitDetection.Enemy with a "
+                     "ThirdPersonCharacter); counted as a miss");
+        Hitted();
+        return;
+    }
+    body->DieDirection = &GetGameObject();
+    body->*flag = true;
+    body->Hitted();
+    body->*flag = false;
+    EnemyHit();
+}
+
+void Arrow::Hitted() {
+    Effect(MissEffect);
+    Vanish();
+}
+
+void Arrow::WaterHit() {
+    Vanish();
+}
+
+void Arrow::EnemyHit() {
+    Effect(HitEffect);
+    Vanish();
+}
+
+void Arrow::Effect(const Ref<GameObject>& effect) {
+    if (effect)
+        Instantiate(*effect, GetTransform().Position(), Quat(1, 0, 0, 0));
+}
+
+void Arrow::Vanish() {
+    spent_ = true;
+    GetGameObject().SetActive(false);
+    Destroy(&GetGameObject());
+}
+
+}  // namespace bb

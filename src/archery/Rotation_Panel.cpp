@@ -1,0 +1,34 @@
+// The touch-drag panel of the on-screen controls: hands out the finger's movement per reading.
+#include "archery/Rotation_Panel.h"
+
+#include "platform/input/Input.h"
+
+namespace bb {
+
+BB_REFLECT(Rotation_Panel) {
+    r.Field("isDragging", &Rotation_Panel::isDragging);
+    r.Field("_rotateAngle", &Rotation_Panel::_rotateAngle);
+    r.Field("_lastPos", &Rotation_Panel::_lastPos);
+    r.Field("_pointer", &Rotation_Panel::_pointer);
+}
+
+void Rotation_Panel::OnPointerDown(const PointerEventData& data) {
+    _pointer = data.pointerId;
+    isDragging = true;
+    _lastPos = data.position;
+}
+
+void Rotation_Panel::OnPointerUp(const PointerEventData&) {
+    isDragging = false;
+    _rotateAngle = Vec3(0);
+}
+
+Vec3 Rotation_Panel::MY_GetAngle() {
+    Vec2 now = Input::PointerPosition(_pointer);
+    Vec2 d = now - _lastPos;
+    _rotateAngle = Vec3(d.x, d.y, 0);
+    _lastPos = now;
+    return _rotateAngle;
+}
+
+}  // namespace bb

@@ -1,0 +1,310 @@
+// The aim, draw and shoot cycle of the first level, driven through the aim button.
+#include "archery/ArcheryTestSupport.h"
+#include "archery/ForCamRotate.h"
+#include "archery/Player.h"
+#include "archery/PlayerAimRay.h"
+#include "flow/GameManager.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
+
+#if __has_include("flow/WinChecker.h")
+#include "flow/WinChecker.h"
+#define BB_TEST_WIN_CHECKER 1
+#endif
+
+namespace bb::test {
+namespace {
+
+class AimCycle : public ArcheryTest {
+  protected:
+    void SetUp() override {
+        ArcheryTest::SetUp();
+        Open(Scenes::FirstLevel);
+    }
+    bool Aiming() {
+        return Find(Names::ThirdPersonController).GetComponent<Animator>()->GetBool("Aim");
+    }
+    GameObject& Bow() { return *Button().Bow; }
+    GameObject& Archer() { return *Button().Archer; }
+    Transform& CameraT() { return Camera::Main()->GetTransform(); }
+    ForCamRotate& Rig() {
+        return *GameObject::FindWithTag(Tags::CameraTP)->GetComponent<ForCamRotate>();
+    }
+    /// Presses and holds until the first-person bow replaces the body.
+    void PressUntilBowShown() {
+        PressAim();
+        for (int i = 0; i < 120 && !Bow().ActiveSelf(); ++i)
+            Frames(1);
+        ASSERT_TRUE(Bow().ActiveSelf());
+    }
+};
+
+TEST_F(AimCycle, ReleaseBeforeTheFullDrawGoesBackToCoverWithoutAnArrow) {
+    const int before = Button().Arrows;
+    PressUntilBowShown();
+    Frames(10);
+    ASSERT_FALSE(Button().CanShoot);
+    ReleaseAim();
+    Frames(1);
+    EXPECT_FALSE(Aiming());
+    EXPECT_FALSE(Button().Zooming);
+    EXPECT_EQ(Button().Arrows, before);
+    EXPECT_EQ(ArrowsText(), std::to_string(before));
+    EXPECT_EQ(ArrowsInFlight(), 0);
+    // The bow stays away and the body stays shown all the way back to cover.
+    const Vec3 cover = Find(Names::CameraCoords).GetTransform().Position();
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        ASSERT_FALSE(Bow().ActiveSelf()) << "frame " << i;
+        ASSERT_TRUE(Archer().ActiveSelf()) << "frame " << i;
+    }
+    EXPECT_NEAR(Math::Distance(CameraT().Position(), cover), 0, 0.02f);
+    EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, 60);
+    EXPECT_EQ(ArrowsInFlight(), 0);
+}
+
+TEST_F(AimCycle, AQuickTapNeverStartsTheAim) {
+    for (int held : {1, 10, 17}) {
+        SCOPED_TRACE(held);
+        PressAim();
+        Frames(held);
+        ReleaseAim();
+        Frames(60);
+        EXPECT_FALSE(Button().Zooming);
+        EXPECT_FALSE(Aiming());
+        EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, 60);
+    }
+}
+
+TEST_F(AimCycle, ReleaseAfterTheFullDrawShootsOneArrowAndCoverFollows) {
+    const int before = Button().Arrows;
+    ASSERT_TRUE(PressUntilDrawn());
+    ReleaseAim();
+    Frames(1);
+    EXPECT_EQ(ArrowsInFlight(), 1);
+    EXPECT_EQ(Button().Arrows, before - 1);
+    EXPECT_EQ(ArrowsText(), std::to_string(before - 1));
+    EXPECT_FALSE(Button().CanShoot);
+    EXPECT_FALSE(GameObject::FindWithTag(Tags::BowArrow)) << "the drawn arrow left with the shot";
+    Frames(42);  // 0.72 s after the release
+    EXPECT_TRUE(Button().Zooming);
+    EXPECT_TRUE(Bow().ActiveSelf());
+    Frames(3);  // 0.77 s
+    EXPECT_FALSE(Button().Zooming);
+    EXPECT_FALSE(Aiming());
+    EXPECT_FALSE(Bow().ActiveSelf());
+    EXPECT_TRUE(Archer().ActiveSelf());
+    EXPECT_TRUE(Button().BowArrow->ActiveSelf());
+    EXPECT_EQ(Button().Arrows, before - 1);
+}
+
+TEST_F(AimCycle, TheAimRayAndTheCancelButtonLiveOnlyWhileTheButtonIsHeld) {
+    auto* ray = Find(Names::ThirdPersonController).GetComponent<PlayerAimRay>();
+    EXPECT_FALSE(ray->Enabled());
+    PressUntilBowShown();
+    EXPECT_TRUE(ray->Enabled());
+    EXPECT_TRUE(Button().CancelShootBtn->ActiveSelf());
+    EXPECT_FALSE(Button().GetComponent<Image>()->Enabled()) << "the aim button hides while aiming";
+    ReleaseAim();
+    Frames(1);
+    EXPECT_FALSE(ray->Enabled());
+    EXPECT_FALSE(Button().CancelShootBtn->ActiveSelf());
+    EXPECT_TRUE(Button().GetComponent<Image>()->Enabled());
+}
+
+TEST_F(AimCycle, SlidingTheHeldFingerOntoTheCancelButtonAbandonsTheShot) {
+    const int before = Button().Arrows;
+    ASSERT_TRUE(PressUntilDrawn());
+    Script().PointerMove(0, Button().CancelShootBtn->GetComponent<UIRect>()->ScreenRect().Center());
+    Frames(2);
+    EXPECT_FALSE(Button().CanShoot);
+    EXPECT_FALSE(Button().Zooming);
+    EXPECT_FALSE(Aiming());
+    ReleaseAim();
+    Frames(2);
+    EXPECT_EQ(ArrowsInFlight(), 0);
+    EXPECT_EQ(Button().Arrows, before);
+}
+
+TEST_F(AimCycle, AimingLowersTheDragSensitivityAndTheHeldFingerTurnsTheView) {
+    const float start = Rig()._mouseSensivity;
+    PressUntilBowShown();
+    EXPECT_FLOAT_EQ(Rig()._mouseSensivity, start - 15);
+    const float yaw = Rig()._RotatingY;
+    Script().PointerMove(0, AimButtonCentre() + Vec2(-40, 0));  // drag left: turn left
+    Frames(2);
+    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * (start - 15) / 100, 1e-3f);
+    ReleaseAim();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Rig()._mouseSensivity, start);
+    Script().PointerMove(0, AimButtonCentre());
+    Frames(2);
+    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * (start - 15) / 100, 1e-3f)
+        << "a released finger turns nothing";
+}
+
+TEST_F(AimCycle, AnArrowThatMeetsNothingIsGoneFourSecondsAfterTheShot) {
+    PressAim();
+    Frames(1);
+    Script().PointerMove(0, AimButtonCentre() + Vec2(0, 200));  // drag up: look high over the wall
+    Frames(1);
+    for (int i = 0; i < 300 && !Button().CanShoot; ++i)
+        Frames(1);
+    ASSERT_TRUE(Button().CanShoot);
+    ReleaseAim();
+    Frames(1);
+    ASSERT_EQ(ArrowsInFlight(), 1);
+    Ref<GameObject> arrow = GameObject::FindWithTag(Tags::Arrow);
+    Frames(60 * 4 - 6);  // just under 4 s after the shot
+    EXPECT_TRUE(arrow) << "it flew on, meeting nothing";
+    Frames(8);
+    EXPECT_FALSE(arrow);
+}
+
+struct DrawCase {
+    const char* bowKey;  // nullptr: a Wood bow
+    float speed;
+};
+
+TEST_F(AimCycle, TheDrawRunsAtTheEquippedBowsSpeed) {
+    for (DrawCase c : {DrawCase{nullptr, 1.0f}, DrawCase{"BowGoldEqd", 1 / 0.7f},
+                       DrawCase{"BowDiamondEqd", 1 / 0.83f}}) {
+        SCOPED_TRACE(c.bowKey ? c.bowKey : "Wood");
+        Prefs::DeleteAll();
+        if (c.bowKey)
+            Prefs::SetInt(c.bowKey, 1);
+        Open(Scenes::FirstLevel);
+        PressUntilBowShown();
+        EXPECT_NEAR(Bow().GetComponent<Animator>()->speed, c.speed, 1e-4f);
+        EXPECT_NEAR(Bow().GetComponent<AudioSource>()->pitch, c.speed, 1e-4f);
+        int frames = 0;
+        while (!Button().CanShoot && frames < 200) {
+            Frames(1);
+            ++frames;
+        }
+        // The draw clip arms the shot 0.85 s in at normal speed.
+        EXPECT_NEAR(frames / 60.0f, 0.85f / c.speed, 2.5f / 60);
+        ReleaseAim();
+        Frames(1);
+    }
+}
+
+TEST_F(AimCycle, TheLastArrowFreezesTheLevelOnTheArrowOfferThreeSecondsLater) {
+    Button().Arrows = 1;
+    ASSERT_TRUE(PressUntilDrawn());
+    ReleaseAim();
+    Frames(1);
+    ASSERT_EQ(Button().Arrows, 0);
+    GameObject& offer = GameObject::FindWithTag(Tags::GameManager)
+                            ->GetTransform()
+                            .Find(Paths::BuyArrows)
+                            ->GetGameObject();
+    Frames(60 * 3 - 4);
+    EXPECT_FALSE(offer.ActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Frames(6);
+    EXPECT_TRUE(offer.ActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    // With no arrows left the aim button does nothing.
+    Time::SetTimeScale(1);
+    offer.SetActive(false);
+    Frames(50);
+    PressAim();
+    Frames(40);
+    EXPECT_FALSE(Aiming());
+    EXPECT_FALSE(Button().Zooming);
+}
+
+TEST_F(AimCycle, TheMouseHeldOutsideTheControlsAimsTurnsTheViewAndShoots) {
+    const int before = Button().Arrows;
+    const Vec2 open(800, 420);
+    ASSERT_FALSE(EventSystem::IsPointerOverUI(open));
+    Script().MouseMoveTo(open);
+    Frames(1);
+    Script().MouseButtonDown(0);
+    Frames(2);
+    EXPECT_TRUE(Aiming());
+    for (int i = 0; i < 120 && !Button().CanShoot; ++i)
+        Frames(1);
+    ASSERT_TRUE(Button().CanShoot);
+    const float yaw = Rig()._RotatingY;
+    Script().MouseMoveTo(open + Vec2(40, 0));
+    Frames(2);
+    EXPECT_LT(Rig()._RotatingY, yaw) << "moving the held mouse right turns right";
+    Script().MouseButtonUp(0);
+    Frames(1);
+    EXPECT_EQ(ArrowsInFlight(), 1);
+    EXPECT_EQ(Button().Arrows, before - 1);
+}
+
+TEST_F(AimCycle, TheMouseOnOtherControlsDoesNotAim) {
+    GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+    for (const char* path : {"UI/Hud/PauseButton", "Controls/RotatePanel"}) {
+        SCOPED_TRACE(path);
+        Transform* control = hub->GetTransform().Find(path);
+        ASSERT_NE(control, nullptr);
+        Script().MouseMoveTo(
+            control->GetGameObject().GetComponent<UIRect>()->ScreenRect().Center());
+        Frames(1);
+        Script().MouseButtonDown(0);
+        Frames(30);
+        EXPECT_FALSE(Aiming());
+        Script().MouseButtonUp(0);
+        Frames(1);
+        hub->GetComponent<GameManager>()->Resume();  // the pause button paused the level
+        Frames(1);
+    }
+}
+
+TEST_F(AimCycle, SpaceHoldsTheAimButtonToo) {
+    const int before = Button().Arrows;
+    Script().PressKey(KeyCode::Space);
+    Frames(2);
+    EXPECT_TRUE(Aiming());
+    for (int i = 0; i < 120 && !Button().CanShoot; ++i)
+        Frames(1);
+    ASSERT_TRUE(Button().CanShoot);
+    Script().ReleaseKey(KeyCode::Space);
+    Frames(1);
+    EXPECT_EQ(Button().Arrows, before - 1);
+    EXPECT_FALSE(Button().CanShoot);
+}
+
+TEST_F(AimCycle, AClickOnTheCancelButtonAbandonsAnAimHeldWithSpace) {
+    const int before = Button().Arrows;
+    Script().PressKey(KeyCode::Space);
+    for (int i = 0; i < 120 && !Button().CanShoot; ++i)
+        Frames(1);
+    ASSERT_TRUE(Button().CanShoot);
+    std::string error;
+    ASSERT_TRUE(Script().Click("GameManager/Controls/CancelShootBtn", error)) << error;
+    Frames(2);
+    EXPECT_FALSE(Button().CanShoot);
+    EXPECT_FALSE(Aiming());
+    Script().ReleaseKey(KeyCode::Space);
+    Frames(2);
+    EXPECT_EQ(Button().Arrows, before);
+    EXPECT_EQ(ArrowsInFlight(), 0);
+}
+
+#ifdef BB_TEST_WIN_CHECKER
+TEST_F(AimCycle, AWonLevelMakesNoArrowOffer) {
+    Button().Arrows = 1;
+    ASSERT_TRUE(PressUntilDrawn());
+    ReleaseAim();
+    Frames(30);
+    GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+    hub->GetComponent<WinChecker>()->Win = true;
+    Frames(60 * 3);
+    EXPECT_FALSE(hub->GetTransform().Find(Paths::BuyArrows)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+#endif
+
+}  // namespace
+}  // namespace bb::test

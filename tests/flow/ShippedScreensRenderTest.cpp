@@ -1,0 +1,96 @@
+// The shipped menu and first level, rendered offscreen by the real executable: checks what a
+// broken renderer or broken scene data would get wrong.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace bb {
+namespace {
+namespace fs = std::filesystem;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    // (x, y) from the top-left corner, as the PNG stores it.
+    std::array<int, 3> At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+std::optional<Image> RenderShipped(const std::string& scene, int frames, std::string& log) {
+    fs::path dir = fs::temp_directory_path() / ("bb-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path png = dir / "shot.png";
+    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' --offscreen --scene '" + scene +
+                      "' --frames " + std::to_string(frames) + " --seed 1 --screenshot '" +
+                      png.string() + "' --data-dir '" + (dir / "data").string() +
+                      "' --config-dir '" + (dir / "config").string() + "' >'" +
+                      (dir / "log.txt").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir / "log.txt");
+    log.assign(std::istreambuf_iterator<char>(in), {});
+    std::optional<Image> out;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        int n = 0;
+        Image img;
+        unsigned char* data = stbi_load(png.string().c_str(), &img.w, &img.h, &n, 3);
+        if (data) {
+            img.rgb.assign(data, data + static_cast<size_t>(img.w) * img.h * 3);
+            stbi_image_free(data);
+            out = img;
+        }
+    }
+    fs::remove_all(dir);
+    return out;
+}
+
+bool NoDisplayPossible(const std::string& log) {
+    return log.find("no display") != std::string::npos ||
+           (log.find("GL") != std::string::npos && log.find("context") != std::string::npos);
+}
+}  // namespace
+
+TEST(ShippedScreens, MenuShowsItsTitleAndGreenPlayButton) {
+    std::string log;
+    auto img = RenderShipped("Menu", 20, log);
+    if (!img && NoDisplayPossible(log))
+        GTEST_SKIP() << log;
+    ASSERT_TRUE(img) << log;
+    ASSERT_EQ(img->w, 1280);
+    ASSERT_EQ(img->h, 720);
+    auto play = img->At(520, 310);  // inside the PLAY button, away from its label
+    EXPECT_GT(play[1], play[0] + 30) << "PLAY button is not green";
+    EXPECT_GT(play[1], play[2] + 30);
+    auto title = img->At(300, 130);  // the thick left stroke of the title's B
+    EXPECT_GT(title[0] + title[1] + title[2], 600) << "title is not drawn";
+    auto background = img->At(100, 400);
+    EXPECT_LT(background[0] + background[1] + background[2], 150) << "menu background is not dark";
+}
+
+TEST(ShippedScreens, FirstLevelShowsSkyCoverWallAndGrass) {
+    std::string log;
+    auto img = RenderShipped("GameScene 1", 60, log);
+    if (!img && NoDisplayPossible(log))
+        GTEST_SKIP() << log;
+    ASSERT_TRUE(img) << log;
+    auto sky = img->At(640, 250);
+    EXPECT_GT(sky[2], sky[0] + 40) << "the sky is not blue";
+    auto wall = img->At(260, 330);  // the cobblestone cover the map puts left of the player
+    EXPECT_LT(std::abs(wall[0] - wall[2]), 40) << "cover wall is not grey stone";
+    EXPECT_LT(wall[0], 170);
+    auto grass = img->At(800, 650);
+    EXPECT_GT(grass[1], grass[0] + 20) << "the ground is not grass";
+    EXPECT_GT(grass[1], grass[2] + 20);
+    auto aim = img->At(1060, 640);  // the aim button's panel, bottom right
+    EXPECT_GT(aim[0] + aim[1] + aim[2], grass[0] + grass[1] + grass[2]) << "no aim button";
+}
+
+}  // namespace bb
