@@ -284,7 +284,13 @@ void Engine::AwakeComponent(Component& c) {
     c.awoken_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c))
         RegisterBehaviour(*b);
-    c.Awake();
+    try {
+        c.Awake();
+    } catch (const LoadError& e) {
+        // A component that reads its own data file at creation (a block map, a controller)
+        // stops the run with the file's message, as a broken scene file does.
+        Fail(std::string(e.what()) + " (object '" + c.GetTransform().Path() + "')");
+    }
 }
 
 void Engine::RegisterBehaviour(Behaviour& b) {

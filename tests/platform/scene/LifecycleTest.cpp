@@ -199,3 +199,21 @@ TEST_F(Lifecycle, DisabledBehaviourGetsNoFrameCallbacksAndEnableRunsEnableStep) 
 }
 
 }  // namespace bb::test
+
+namespace bb::test {
+
+TEST_F(Lifecycle, BadDataFoundAtCreationStopsTheRunWithItsMessage) {
+    struct Reader : Behaviour {
+        void Awake() override {
+            throw LoadError("maps/broken.map:3: row 2 is 5 blocks wide, not 4");
+        }
+    };
+    GameObject* go = engine->CreateObject("Level");
+    LogCapture log;
+    go->AddComponent<Reader>();
+    EXPECT_TRUE(engine->QuitRequested());
+    EXPECT_EQ(engine->FatalError(),
+              "maps/broken.map:3: row 2 is 5 blocks wide, not 4 (object 'Level')");
+}
+
+}  // namespace bb::test
