@@ -1,4 +1,4 @@
-// The ad orchestrator's single instance and its interstitial and quit requests.
+// The ad orchestrator's single instance and its interstitial, rewarded and quit requests.
 #include "ads/AdsController.h"
 
 #include "platform/app/Application.h"
@@ -33,6 +33,11 @@ void AdsController::OnDestroy() {
 }
 
 void AdsController::MY_ShowInterstitial(std::function<void()> action) {
+    if (action)
+        action();
+}
+
+void AdsController::MY_ShowRewardedVideo(std::function<void()> action) {
     if (action)
         action();
 }

@@ -2,12 +2,8 @@
 #include "archery/Player.h"
 
 #include "archery/RotatingBtn.h"
-#include "flow/SceneVocabulary.h"
-
-#if __has_include("enemies/PlayerHit.h")
 #include "enemies/PlayerHit.h"
-#define BB_HAS_PLAYER_HIT 1
-#endif
+#include "flow/SceneVocabulary.h"
 
 namespace bb {
 
@@ -33,13 +29,11 @@ void Player::Start() {
     PlayerTarget = GameObject::FindWithTag(Tags::TargetPlayer);
 }
 
-void Player::SetHittable([[maybe_unused]] bool hittable) {
-#ifdef BB_HAS_PLAYER_HIT
+void Player::SetHittable(bool hittable) {
     if (PlayerTarget) {
         if (auto* hit = PlayerTarget->GetComponent<PlayerHit>())
             hit->CanHited = hittable;
     }
-#endif
 }
 
 void Player::Aim() {

@@ -1,13 +1,9 @@
 // While the player aims, tells the enderman under the view that it is being looked at.
 #include "archery/PlayerAimRay.h"
 
+#include "enemies/Enderman.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/physics/Physics.h"
-
-#if __has_include("enemies/Enderman.h")
-#include "enemies/Enderman.h"
-#define BB_HAS_ENDERMAN 1
-#endif
 
 namespace bb {
 
@@ -18,11 +14,9 @@ BB_REFLECT(PlayerAimRay) {
     r.Field("Enderman", &PlayerAimRay::Enderman);
 }
 
-void PlayerAimRay::SetLooked([[maybe_unused]] GameObject& enderman, [[maybe_unused]] bool looked) {
-#ifdef BB_HAS_ENDERMAN
+void PlayerAimRay::SetLooked(GameObject& enderman, bool looked) {
     if (auto* e = enderman.GetComponent<bb::Enderman>())
         e->Looked = looked;
-#endif
 }
 
 void PlayerAimRay::Update() {

@@ -7,20 +7,13 @@
 #include "archery/Player.h"
 #include "archery/PlayerAimRay.h"
 #include "archery/Rotation_Panel.h"
+#include "enemies/AICharacterControl.h"
 #include "flow/SceneVocabulary.h"
+#include "flow/WinChecker.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
-
-#if __has_include("flow/WinChecker.h")
-#include "flow/WinChecker.h"
-#define BB_HAS_WIN_CHECKER 1
-#endif
-#if __has_include("enemies/AICharacterControl.h")
-#include "enemies/AICharacterControl.h"
-#define BB_HAS_AI 1
-#endif
 
 namespace bb {
 
@@ -316,12 +309,10 @@ void RotatingBtn::ArrowTextUpd() {
 }
 
 void RotatingBtn::AgrEnemies() {
-#ifdef BB_HAS_AI
     for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
         if (auto* ai = enemy->GetComponent<AICharacterControl>())
             ai->Agr();
     }
-#endif
 }
 
 Routine RotatingBtn::ArrowsEmpty() {
@@ -329,12 +320,10 @@ Routine RotatingBtn::ArrowsEmpty() {
     co_await WaitSeconds(3);
     if (!hub)
         co_return;
-#ifdef BB_HAS_WIN_CHECKER
     if (auto* checker = hub->GetComponent<WinChecker>()) {
         if (checker->Win)
             co_return;
     }
-#endif
     if (Transform* offer = hub->GetTransform().Find(Paths::BuyArrows)) {
         offer->GetGameObject().SetActive(true);
         Time::SetTimeScale(0);

@@ -5,17 +5,13 @@
 #include "archery/PlayerAimRay.h"
 #include "flow/GameManager.h"
 #include "flow/SceneVocabulary.h"
+#include "flow/WinChecker.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
-
-#if __has_include("flow/WinChecker.h")
-#include "flow/WinChecker.h"
-#define BB_TEST_WIN_CHECKER 1
-#endif
 
 namespace bb::test {
 namespace {
@@ -292,7 +288,6 @@ TEST_F(AimCycle, AClickOnTheCancelButtonAbandonsAnAimHeldWithSpace) {
     EXPECT_EQ(ArrowsInFlight(), 0);
 }
 
-#ifdef BB_TEST_WIN_CHECKER
 TEST_F(AimCycle, AWonLevelMakesNoArrowOffer) {
     Button().Arrows = 1;
     ASSERT_TRUE(PressUntilDrawn());
@@ -304,7 +299,6 @@ TEST_F(AimCycle, AWonLevelMakesNoArrowOffer) {
     EXPECT_FALSE(hub->GetTransform().Find(Paths::BuyArrows)->GetGameObject().ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
-#endif
 
 }  // namespace
 }  // namespace bb::test

@@ -51,10 +51,34 @@ void InputSystem::BeginFrame(float dt) {
     std::vector<InputEvent> events;
     events.swap(deferred_);
     const uint64_t frame = engine_.Time().frameCount + 1;
-    for (size_t i = 0; i < sources_.size(); ++i)
+    // The device source's events are one run; observers see only those.
+    size_t deviceBegin = 0, deviceEnd = 0;
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        size_t before = events.size();
         sources_[i]->Poll(frame, events);
-    for (const InputEvent& e : events)
-        Apply(e);
+        if (sources_[i].get() == device_) {
+            deviceBegin = before;
+            deviceEnd = events.size();
+        }
+    }
+    std::vector<std::shared_ptr<DeviceObserver>> observers;
+    for (auto it = observers_.begin(); it != observers_.end();) {
+        if (auto o = it->lock()) {
+            observers.push_back(std::move(o));
+            ++it;
+        } else {
+            it = observers_.erase(it);
+        }
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (i >= deviceBegin && i < deviceEnd) {
+            for (auto& o : observers)
+                o->OnDeviceEvent(*this, frame, events[i]);
+        }
+        Apply(events[i]);
+    }
+    for (auto& o : observers)
+        o->OnDeviceFrameDone(*this, frame);
 
     auto held = [&](KeyCode a, KeyCode b) { return keys_[int(a)].held || keys_[int(b)].held; };
     horizontalRaw_ =

@@ -23,6 +23,7 @@
 namespace bb {
 
 class DeviceInput;
+class InputSystem;
 
 enum class PointerPhase : uint8_t { Began, Moved, Stationary, Ended };
 
@@ -51,6 +52,18 @@ struct ButtonState {
     bool held = false;
     uint64_t downStamp = 0;
     uint64_t upStamp = 0;
+};
+
+/// Sees the device source's events as the registry applies them (an input recorder).
+class DeviceObserver {
+  public:
+    virtual ~DeviceObserver() = default;
+    /// `event` is about to be applied in engine frame `frame`; the registry still shows the
+    /// state before it.
+    virtual void OnDeviceEvent(const InputSystem& input, uint64_t frame,
+                               const InputEvent& event) = 0;
+    /// At every BeginFrame, after all its events are applied, with or without device events.
+    virtual void OnDeviceFrameDone(const InputSystem& input, uint64_t frame) = 0;
 };
 
 class InputSystem : public EngineSystem {
@@ -89,6 +102,11 @@ class InputSystem : public EngineSystem {
     }
     /// Runs after the events of each BeginFrame are applied.
     void AddFrameHook(std::function<void()> fn) { hooks_.push_back(std::move(fn)); }
+    /// Held weakly: an observer stops being called once its owner lets it go, so either side
+    /// may go first.
+    void AddDeviceObserver(std::weak_ptr<DeviceObserver> observer) {
+        observers_.push_back(std::move(observer));
+    }
 
     /// Applies one event now (within BeginFrame) or at the next BeginFrame (otherwise).
     void Submit(const InputEvent& event);
@@ -138,6 +156,7 @@ class InputSystem : public EngineSystem {
     std::vector<std::unique_ptr<InputSource>> sources_;
     std::vector<InputEvent> deferred_;
     std::vector<std::function<void()>> hooks_;
+    std::vector<std::weak_ptr<DeviceObserver>> observers_;
 
     std::array<ButtonState, KeyCodeCount> keys_{};
     std::array<ButtonState, 3> mouse_{};

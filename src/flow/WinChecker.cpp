@@ -1,0 +1,223 @@
+// Kill counting, the win and loss sequences, the level reward and its doubling.
+#include "flow/WinChecker.h"
+
+#include <string>
+
+#include "ads/AdsController.h"
+#include "flow/SavedKeys.h"
+#include "flow/SavedState.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/anim/Animator.h"
+
+namespace bb {
+
+BB_REFLECT(WinChecker) {
+    r.Field("EnemiesCounter", &WinChecker::EnemiesCounter);
+    r.Field("DeadEnemies", &WinChecker::DeadEnemies);
+    r.Field("DeadZombies", &WinChecker::DeadZombies);
+    r.Field("DeadCreepers", &WinChecker::DeadCreepers);
+    r.Field("DeadSkeletons", &WinChecker::DeadSkeletons);
+    r.Field("DeadPillagers", &WinChecker::DeadPillagers);
+    r.Field("KillsZombie", &WinChecker::KillsZombie);
+    r.Field("KillsCreepers", &WinChecker::KillsCreepers);
+    r.Field("KillsSkeleton", &WinChecker::KillsSkeleton);
+    r.Field("KillsPillagers", &WinChecker::KillsPillagers);
+    r.Field("RewardZombie", &WinChecker::RewardZombie);
+    r.Field("RewardCreeper", &WinChecker::RewardCreeper);
+    r.Field("RewardSkeleton", &WinChecker::RewardSkeleton);
+    r.Field("RewardPillager", &WinChecker::RewardPillager);
+    r.Field("Money", &WinChecker::Money);
+    r.Field("money", &WinChecker::money);
+    r.Field("Looses", &WinChecker::Looses);
+    r.Field("Win", &WinChecker::Win);
+    r.Field("loose", &WinChecker::loose);
+    r.Field("CurrentLevel", &WinChecker::CurrentLevel);
+    r.Field("LevelIndex", &WinChecker::LevelIndex);
+    r.Field("AdIndex", &WinChecker::AdIndex);
+    r.Op("KillEnemy", &WinChecker::KillEnemy);
+    r.Op("StartLooseDelay", &WinChecker::StartLooseDelay);
+    r.Op("DeclineContinue", &WinChecker::DeclineContinue);
+    r.Op("X2Money", &WinChecker::X2Money);
+}
+
+namespace {
+// Looked up by name: the shop tutorial marks its level by carrying this component.
+constexpr const char* kTutorShopType = "TutorShop";
+constexpr int kTutorialBonus = 420;
+constexpr int kCoinsPerLevel = 30;
+constexpr float kEndDelay = 3;
+constexpr float kBalanceRefreshDelay = 1;
+constexpr const char* kPlusMoney = "PlusMoney";
+
+void SetLabel(const Ref<Text>& label, const std::string& value) {
+    if (label)
+        label->SetText(value);
+}
+
+void SetPlusMoney(GameObject* object) {
+    if (!object)
+        return;
+    if (auto* animator = object->GetComponent<Animator>())
+        animator->SetTrigger(kPlusMoney);
+}
+
+Transform* FindByName(Transform& root, const std::string& name) {
+    if (root.GetGameObject().Name() == name)
+        return &root;
+    for (Transform* child : root.Children()) {
+        if (Transform* found = FindByName(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void ShowUnderManager(const char* path) {
+    GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+    if (!hub)
+        return;
+    if (Transform* screen = hub->GetTransform().Find(path))
+        screen->GetGameObject().SetActive(true);
+}
+}  // namespace
+
+void WinChecker::Start() {
+    EnemiesCounter = static_cast<int>(GameObject::FindGameObjectsWithTag(Tags::Enemy).size());
+    SavedState::ReadGuarded(Keys::GlobalMoney, GlobalMoney);
+    GlobalMoneyInitiate();
+    GetLevelNameIndex();
+}
+
+void WinChecker::GlobalMoneyInitiate() {
+    GameObject* label = GameObject::Find(Names::GlobalMoneyText);
+    if (!label) {
+        // The label sits on the win screen, hidden until the win; a name search over the shown
+        // objects alone would miss it, and the screen would open on its placeholder text.
+        if (GameObject* hub = GameObject::FindWithTag(Tags::GameManager)) {
+            if (Transform* found = FindByName(hub->GetTransform(), Names::GlobalMoneyText))
+                label = &found->GetGameObject();
+        }
+    }
+    if (label)
+        globalMoney = label->GetComponent<Text>();
+    SetLabel(globalMoney, std::to_string(GlobalMoney));
+    SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+}
+
+void WinChecker::GetLevelNameIndex() {
+    const int number = Scenes::LevelNumber(SceneManager::GetActiveScene().name);
+    if (number >= 0)
+        CurrentLevel = number;
+}
+
+void WinChecker::GlobalMoneyAnimate() {
+    if (!globalMoney)
+        return;
+    if (Transform* parent = globalMoney->GetTransform().Parent())
+        SetPlusMoney(&parent->GetGameObject());
+}
+
+void WinChecker::RewardAnimate() {
+    SetPlusMoney(GameObject::FindWithTag(Tags::RewardMoney));
+}
+
+void WinChecker::KillEnemy() {
+    DeadEnemies += 1;
+    // Reports beyond the count (an enemy that was hidden at the start) must not pay twice.
+    if (DeadEnemies >= EnemiesCounter && !Win)
+        StartCoroutine(WinDelay());
+}
+
+Routine WinChecker::WinDelay() {
+    Win = true;
+    co_await WaitSeconds(kEndDelay);
+    if (loose)
+        co_return;
+    SavedState::ReadGuarded(Keys::LevelIndex, LevelIndex);
+    LevelIndex += 1;
+    SavedState::SetIntAndSave(Keys::LevelIndex, LevelIndex);
+    SavedState::ReadGuarded(Keys::AdIndex, AdIndex);
+    AdIndex += 1;
+    SavedState::SetIntAndSave(Keys::AdIndex, AdIndex);
+    const TypeInfo* tutor = TypeInfo::Find(kTutorShopType);
+    if (tutor && GetGameObject().GetComponent(*tutor)) {
+        SavedState::SetIntAndSave(Keys::TutorProgress, 1);
+        GlobalMoney += kTutorialBonus;
+        SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+    }
+    Money = RewardSkeleton * DeadSkeletons + RewardPillager * DeadPillagers +
+            RewardZombie * DeadZombies + RewardCreeper * DeadCreepers +
+            CurrentLevel * kCoinsPerLevel;
+    SetLabel(money, std::to_string(Money));
+    GlobalMoney += Money;
+    SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+    StartCoroutine(MoneyInitiateDelay());
+    SetLabel(KillsZombie, "- " + std::to_string(DeadZombies));
+    SetLabel(KillsCreepers, "- " + std::to_string(DeadCreepers));
+    SetLabel(KillsSkeleton, "- " + std::to_string(DeadSkeletons));
+    SetLabel(KillsPillagers, "- " + std::to_string(DeadPillagers));
+    ShowUnderManager(Paths::WinScreen);
+}
+
+Routine WinChecker::MoneyInitiateDelay() {
+    co_await WaitSeconds(kBalanceRefreshDelay);
+    GlobalMoneyInitiate();
+    GlobalMoneyAnimate();
+}
+
+void WinChecker::X2Money() {
+    AdsController* ads = AdsController::This();
+    if (!ads)
+        return;  // no video to watch: the reward stays single and the button stays
+    Ref<WinChecker> self = this;
+    ads->MY_ShowRewardedVideo([self] {
+        if (WinChecker* checker = self.Get())
+            checker->PayDouble();
+    });
+}
+
+void WinChecker::PayDouble() {
+    GlobalMoney += Money;
+    RewardAnimate();
+    GlobalMoneyInitiate();
+    GlobalMoneyAnimate();
+    Money *= 2;
+    SetLabel(money, std::to_string(Money));
+    if (GameObject* button = GameObject::Find(Names::X2))
+        button->SetActive(false);
+}
+
+Routine WinChecker::LooseDelay() {
+    if (DeadEnemies >= EnemiesCounter)
+        loose = true;
+    co_await WaitSeconds(kEndDelay);
+    if (Looses >= 2 && DeadEnemies < EnemiesCounter) {
+        ChanceContinue();
+        Looses -= 1;
+    } else {
+        Loose();
+    }
+}
+
+void WinChecker::StartLooseDelay() {
+    StartCoroutine(LooseDelay());
+}
+
+void WinChecker::DeclineContinue() {
+    if (Transform* offer = GetTransform().Find(Paths::ChanceContinue))
+        offer->GetGameObject().SetActive(false);
+    // The loss sequence waits in scaled time, so it would never end on a frozen level.
+    Time::SetTimeScale(1);
+    StartLooseDelay();
+}
+
+void WinChecker::ChanceContinue() {
+    if (Transform* offer = GetTransform().Find(Paths::ChanceContinue))
+        offer->GetGameObject().SetActive(true);
+    Time::SetTimeScale(0);
+}
+
+void WinChecker::Loose() {
+    ShowUnderManager(Paths::LoseScreen);
+}
+
+}  // namespace bb
