@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/FrameLoop.h"
@@ -41,6 +42,7 @@ std::string UsageText() {
            "  --config-dir DIR  folder of settings.json (default: $XDG_CONFIG_HOME/blockbow)\n"
            "  --assets DIR      asset folder (default: found beside the program)\n"
            "  --input FILE      replay an input script (see docs/input-scripts.md)\n"
+           "  --record FILE     write this run's input as a script that --input replays\n"
            "  --dev             developer keys on (L wipes the saved state)\n"
            "  --help            this text\n"
            "  --version         the version\n";
@@ -87,11 +89,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--config-dir" || a == "--assets" ||
-                   a == "--input" || a == "--screenshot") {
+                   a == "--input" || a == "--screenshot" || a == "--record") {
             if (!value(v))
                 return std::nullopt;
             if (a == "--screenshot")
                 o.screenshot = v;
+            if (a == "--record")
+                o.record = v;
             if (a == "--scene")
                 o.scene = v;
             if (a == "--data-dir")
@@ -262,6 +266,15 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
         Engine engine;
         // Engine systems exist before any scene, so no component adds one mid-frame.
         InputSystem::Of(engine);
+        std::unique_ptr<InputRecorder> recorder;
+        if (options.record) {
+            std::string error;
+            recorder = InputRecorder::Start(engine, *options.record, error);
+            if (!recorder) {
+                std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+                return 2;
+            }
+        }
         AudioSystem& audio = AudioSystem::Of(engine);
         audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
         audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));

@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::optional<std::string> assets;
     std::optional<std::string> input;
     std::optional<std::string> screenshot;
+    std::optional<std::string> record;
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.

@@ -81,17 +81,24 @@ TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
 
 TEST(Host, ParsesTheDocumentedOptions) {
     std::string error;
-    auto o = ParseLaunchOptions({"--headless", "--realtime", "--scene", "GameScene 2", "--frames",
-                                 "10", "--seconds", "1.5", "--seed", "9", "--dev"},
-                                error);
+    auto o =
+        ParseLaunchOptions({"--headless", "--realtime", "--scene", "GameScene 2", "--frames", "10",
+                            "--seconds", "1.5", "--seed", "9", "--dev", "--record", "run.input"},
+                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless && o->realtime && o->dev);
     EXPECT_EQ(*o->scene, "GameScene 2");
     EXPECT_EQ(*o->frames, 10);
     EXPECT_DOUBLE_EQ(*o->seconds, 1.5);
     EXPECT_EQ(*o->seed, 9u);
-    for (auto bad : std::vector<std::vector<std::string>>{
-             {"--scene"}, {"--frames", "-1"}, {"--seconds", "x"}, {"--realtime"}, {"--fly"}}) {
+    EXPECT_EQ(*o->record, "run.input");
+    for (auto bad : std::vector<std::vector<std::string>>{{"--scene"},
+                                                          {"--frames", "-1"},
+                                                          {"--seconds", "x"},
+                                                          {"--realtime"},
+                                                          {"--fly"},
+                                                          {"--headless", "--screenshot", "a.png"},
+                                                          {"--headless", "--offscreen"}}) {
         EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
