@@ -44,6 +44,7 @@ std::string UsageText() {
            "  --input FILE      replay an input script (see docs/input-scripts.md)\n"
            "  --record FILE     write this run's input as a script that --input replays\n"
            "  --dev             developer keys on (L wipes the saved state)\n"
+           "  --autoplay        the playing bot plays (with --levels 1-5: those levels)\n"
            "  --help            this text\n"
            "  --version         the version\n";
 }
@@ -80,6 +81,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.headless = true;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v))
+                return std::nullopt;
+            o.levels = v;
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--dev") {
@@ -213,7 +220,7 @@ void RunHeadless(Engine& engine, const LaunchOptions& options) {
 
 }  // namespace
 
-int RunHost(const LaunchOptions& options, const char* argv0) {
+int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hook) {
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -295,6 +302,8 @@ int RunHost(const LaunchOptions& options, const char* argv0) {
         } else {
             engine.AddSystem(std::make_unique<NullRenderer>());
         }
+        if (hook && !hook(engine, options))
+            return 1;
         StartFirstScene(engine, options);
         if (script)
             ScriptedInput::Of(engine).SetScript(std::move(*script));

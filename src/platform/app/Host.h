@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bb {
+
+class Engine;
 
 struct LaunchOptions {
     bool headless = false;
@@ -25,6 +28,8 @@ struct LaunchOptions {
     std::optional<std::string> input;
     std::optional<std::string> screenshot;
     std::optional<std::string> record;
+    bool autoplay = false;
+    std::optional<std::string> levels;  // with --autoplay: "1-5", "3", "1,2,4"
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.
@@ -32,7 +37,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                                                 std::string& error);
 std::string UsageText();
 
-/// Runs the program; returns the process exit code (0 normal end, 1 bad data, 2 bad use).
-int RunHost(const LaunchOptions& options, const char* argv0);
+/// What the game adds to a run: called once the engine and its systems exist, before the first
+/// scene loads (the playing bot installs itself here). Returns false to stop with exit code 1.
+using GameHook = std::function<bool(Engine&, const LaunchOptions&)>;
+
+/// Runs the program; returns the process exit code (0 normal end, 1 bad data or a failed run,
+/// 2 bad use).
+int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hook = {});
 
 }  // namespace bb
