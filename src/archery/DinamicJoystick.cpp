@@ -68,4 +68,14 @@ void DinamicJoystick::HandleAtRest() {
         Handle->SetAnchoredPosition(Vec2(0));
 }
 
+DinamicJoystick* DinamicJoystick::FirstInScene() {
+    for (auto& object : Engine::Current().Objects()) {
+        if (!object->IsLive() || !object->ActiveInHierarchy())
+            continue;
+        if (auto* stick = object->GetComponent<DinamicJoystick>())
+            return stick;
+    }
+    return nullptr;
+}
+
 }  // namespace bb

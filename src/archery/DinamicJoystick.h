@@ -19,6 +19,9 @@ class DinamicJoystick : public Behaviour,
                         public PointerUpHandler {
     BB_COMPONENT(DinamicJoystick, Behaviour)
   public:
+    /// The first active joystick of the running scene, or nullptr.
+    static DinamicJoystick* FirstInScene();
+
     JoyStickDirection JoystickDirection = JoyStickDirection::Both;
     Ref<UIRect> Background;
     Ref<UIRect> Handle;

@@ -51,15 +51,6 @@ constexpr float kPushShare = 0.1f;
 // Below this a camera move is rounding from the capsule resting on the ground, not walking.
 constexpr float kStillSpeed = 1e-3f;
 
-DinamicJoystick* FirstJoystickInScene() {
-    for (auto& object : Engine::Current().Objects()) {
-        if (!object->IsLive() || !object->ActiveInHierarchy())
-            continue;
-        if (auto* stick = object->GetComponent<DinamicJoystick>())
-            return stick;
-    }
-    return nullptr;
-}
 }  // namespace
 
 void FirstPersonController::Start() {
@@ -86,7 +77,7 @@ void FirstPersonController::Start() {
     m_StepCycle = 0;
     m_NextStep = 0;
     m_AudioSource = GetComponent<AudioSource>();
-    DJstick = FirstJoystickInScene();
+    DJstick = DinamicJoystick::FirstInScene();
     normalWalkSpeed = m_WalkSpeed;
     normalRunSpeed = m_RunSpeed;
     if (!GameObject::FindWithTag(Tags::CameraHead)) {

@@ -15,18 +15,6 @@ BB_REFLECT(ThirdPersonUserControl) {
     r.Field("DJstick", &ThirdPersonUserControl::DJstick);
 }
 
-namespace {
-DinamicJoystick* FirstJoystickInScene() {
-    for (auto& object : Engine::Current().Objects()) {
-        if (!object->IsLive() || !object->ActiveInHierarchy())
-            continue;
-        if (auto* stick = object->GetComponent<DinamicJoystick>())
-            return stick;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void ThirdPersonUserControl::Start() {
     if (SceneManager::GetActiveScene().name != Scenes::Menu && PcControls) {
         if (GameObject* controls = GameObject::FindWithTag(Tags::Controls))
@@ -48,7 +36,7 @@ void ThirdPersonUserControl::Start() {
     }
     m_Character = GetComponent<ThirdPersonCharacter>();
     if (!DJstick)
-        DJstick = FirstJoystickInScene();
+        DJstick = DinamicJoystick::FirstInScene();
 }
 
 void ThirdPersonUserControl::Update() {
