@@ -71,8 +71,10 @@ TEST(ShippedScreens, MenuShowsItsTitleAndGreenPlayButton) {
     EXPECT_GT(play[1], play[2] + 30);
     auto title = img->At(300, 130);  // the thick left stroke of the title's B
     EXPECT_GT(title[0] + title[1] + title[2], 600) << "title is not drawn";
-    auto background = img->At(100, 400);
-    EXPECT_LT(background[0] + background[1] + background[2], 150) << "menu background is not dark";
+    auto sky = img->At(60, 20);  // above the title banner: the sky of the block-world backdrop
+    EXPECT_GT(sky[2], sky[0] + 40) << "no backdrop sky";
+    auto banner = img->At(150, 120);  // the dark banner behind the title
+    EXPECT_LT(banner[0] + banner[1] + banner[2], sky[0] + sky[1] + sky[2]);
 }
 
 TEST(ShippedScreens, FirstLevelShowsSkyCoverWallAndGrass) {
