@@ -2,8 +2,10 @@
 #include <functional>
 
 #include "archery/ArcheryTestSupport.h"
+#include "enemies/AICharacterControl.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIRect.h"
@@ -60,6 +62,12 @@ class AimedShots : public ArcheryTest {
 TEST_F(AimedShots, EightOfTenShotsAtTheAimPointReachTheZoneUnderIt) {
     GameObject& zombie = *GameObject::Find("Zombie 1");
     auto* body = zombie.GetComponent<ThirdPersonCharacter>();
+    // A standing target: its patrol is switched off.
+    if (auto* brain = zombie.GetComponent<AICharacterControl>())
+        brain->SetEnabled(false);
+    if (auto* agent = zombie.GetComponent<NavMeshAgent>())
+        agent->SetEnabled(false);
+    Frames(1);
     // It stays standing, and the health it loses tells which zone an arrow reached.
     body->HP = 1e6f;
     body->HeadDamage = 100;
