@@ -1,8 +1,10 @@
 // The blockbow executable: parses the command line and hands over to the host.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "flow/AutoPlay.h"
 #include "platform/app/Host.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +15,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blockbow: %s\n%s", error.c_str(), bb::UsageText().c_str());
         return 2;
     }
-    return bb::RunHost(*options, argv[0]);
+    auto report = std::make_shared<bb::AutoPlayReport>();
+    const int code =
+        bb::RunHost(*options, argv[0], [report](bb::Engine& engine, const bb::LaunchOptions& o) {
+            return bb::AutoPlay::Install(engine, o, report);
+        });
+    if (code != 0 || !options->autoplay)
+        return code;
+    if (!report->finished) {
+        std::fprintf(stderr, "blockbow: the run ended before the bot played every level\n");
+        return 1;
+    }
+    return report->AllWon() ? 0 : 1;
 }

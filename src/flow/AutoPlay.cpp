@@ -1,0 +1,434 @@
+// The playing bot: loads levels in turn and plays each through the aim button, as a player would.
+#include "flow/AutoPlay.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "archery/AimPointGuide.h"
+#include "archery/RotatingBtn.h"
+#include "enemies/ThirdPersonCharacter.h"
+#include "flow/SceneVocabulary.h"
+#include "flow/WinChecker.h"
+#include "platform/app/Application.h"
+#include "platform/app/Host.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIRect.h"
+
+namespace bb {
+
+namespace {
+// The continue offer's decline, under the object tagged "GameManager".
+constexpr const char* kDecline = "UI/ChanceContinue/Window/NoThanks";
+constexpr float kDragGain = 0.12f;  // the view turns several pixels per pixel of drag
+constexpr float kSettledPixels = 1.5f;
+constexpr int kSettledFrames = 3;
+constexpr double kAimLimit = 6;         // seconds held before giving the aim up
+constexpr double kOutOfArrowsWait = 6;  // last arrow's flight and the end sequence
+constexpr double kCancelWait = 0.1;     // the cancel click's release lands first
+constexpr double kDeclineEvery = 0.5;
+constexpr double kLoadWait = 1;
+
+bool Shown(const char* path) {
+    GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+    Transform* screen = hub ? hub->GetTransform().Find(path) : nullptr;
+    return screen && screen->GetGameObject().ActiveInHierarchy();
+}
+
+// The world point an arrow should meet on a zone: its collider's middle.
+Vec3 ZonePoint(GameObject& zone) {
+    const auto* box = zone.GetComponent<BoxCollider>();
+    return zone.GetTransform().TransformPoint(box ? box->center : Vec3(0));
+}
+
+GameObject* ZoneTagged(Transform& root, const char* tag) {
+    if (root.GetGameObject().CompareTag(tag) && root.GetGameObject().ActiveInHierarchy())
+        return &root.GetGameObject();
+    for (Transform* child : root.Children()) {
+        if (GameObject* found = ZoneTagged(*child, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+bool BelongsTo(const GameObject* part, const GameObject& creature) {
+    for (const Transform* t = part ? &part->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (&t->GetGameObject() == &creature)
+            return true;
+    }
+    return false;
+}
+
+// Nothing but the creature itself (or things arrows fly through) between the eye and the point.
+bool InSight(const Vec3& eye, const Vec3& point, const GameObject& creature) {
+    const Vec3 to = point - eye;
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
+        const GameObject* g = hit.gameObject;
+        if (!g || (hit.collider && hit.collider->isTrigger) || BelongsTo(g, creature) ||
+            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::TargetPlayer) ||
+            g->CompareTag(Tags::Enemy))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+RotatingBtn* AimButton() {
+    GameObject* holder = GameObject::FindWithTag(Tags::ActionButton);
+    return holder ? holder->GetComponent<RotatingBtn>() : nullptr;
+}
+
+WinChecker* Checker() {
+    GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+    return hub ? hub->GetComponent<WinChecker>() : nullptr;
+}
+
+bool AnyArrowFlying() {
+    return !GameObject::FindGameObjectsWithTag(Tags::Arrow).empty();
+}
+
+AimPointGuide* Guide(const RotatingBtn& button) {
+    const GameObject* mark = button.CircleAim ? button.CircleAim.Get() : button.AimPoint.Get();
+    const Transform* holder = mark ? mark->GetTransform().Parent() : nullptr;
+    return holder ? holder->GetGameObject().GetComponent<AimPointGuide>() : nullptr;
+}
+
+bool ParseWhole(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    out = std::atoi(text.c_str());
+    return out >= 1;
+}
+}  // namespace
+
+std::string AutoPlayResult::Line() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "level %d: %s, arrows %d given %d used, kills zombie %d creeper %d skeleton %d "
+                  "pillager %d, coins %d, %.1f s",
+                  level, won ? "won" : "lost", arrowsGiven, arrowsUsed, zombies, creepers,
+                  skeletons, pillagers, coins, seconds);
+    return note.empty() ? std::string(line) : line + (" (" + note + ")");
+}
+
+bool AutoPlayReport::AllWon() const {
+    if (!finished || levels.empty())
+        return false;
+    for (const AutoPlayResult& r : levels) {
+        if (!r.won)
+            return false;
+    }
+    return true;
+}
+
+AutoPlay::AutoPlay(std::vector<int> levels, std::shared_ptr<AutoPlayReport> report)
+    : levels_(std::move(levels)), report_(std::move(report)) {}
+
+std::optional<std::vector<int>> AutoPlay::ParseLevels(const std::string& text, std::string& error) {
+    std::vector<int> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        const std::string part = text.substr(start, comma - start);
+        const size_t dash = part.find('-');
+        int from = 0;
+        int to = 0;
+        const bool ok = dash == std::string::npos
+                            ? ParseWhole(part, from) && ParseWhole(part, to)
+                            : ParseWhole(part.substr(0, dash), from) &&
+                                  ParseWhole(part.substr(dash + 1), to) && from <= to;
+        if (!ok) {
+            error = "--levels needs level numbers from 1 like 1-5, 3 or 1,2,4, got '" + text + "'";
+            return std::nullopt;
+        }
+        for (int n = from; n <= to; ++n)
+            out.push_back(n);
+        start = comma + 1;
+    }
+    return out;
+}
+
+bool AutoPlay::Install(Engine& engine, const LaunchOptions& options,
+                       const std::shared_ptr<AutoPlayReport>& report) {
+    if (!options.autoplay)
+        return true;
+    std::vector<int> levels{1};
+    if (options.levels) {
+        std::string error;
+        auto parsed = ParseLevels(*options.levels, error);
+        if (!parsed) {
+            std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+            return false;
+        }
+        levels = *parsed;
+    }
+    ScriptedInput::Of(engine);
+    engine.AddSystem(std::make_unique<AutoPlay>(std::move(levels), report));
+    return true;
+}
+
+void AutoPlay::AfterUpdate(float dt) {
+    if (phase_ == Phase::Done)
+        return;
+    if (index_ >= levels_.size()) {
+        phase_ = Phase::Done;
+        report_->finished = true;
+        Application::Quit();
+        return;
+    }
+    const std::string scene = Scenes::LevelScene(levels_[index_]);
+    WinChecker* checker = Checker();
+    RotatingBtn* button = AimButton();
+    if (phase_ == Phase::Load) {
+        if (Engine::Current().BuildIndexOf(scene) < 0) {
+            current_ = AutoPlayResult{};
+            current_.level = levels_[index_];
+            current_.note = "no scene '" + scene + "' in the build";
+            Finish(false, nullptr, nullptr);
+            return;
+        }
+        if (SceneManager::GetActiveScene().name != scene) {
+            SceneManager::LoadScene(scene);
+            loadedAt_ = -1;
+            return;
+        }
+        if (!checker || !button) {
+            // Loaded, but not a level the bot can play.
+            if (loadedAt_ < 0)
+                loadedAt_ = Time::UnscaledSeconds();
+            if (Time::UnscaledSeconds() - loadedAt_ > kLoadWait) {
+                current_ = AutoPlayResult{};
+                current_.level = levels_[index_];
+                current_.note = "'" + scene + "' has no aim button or win checker";
+                Finish(false, nullptr, nullptr);
+            }
+            return;
+        }
+        StartLevel(*checker, *button);
+        return;
+    }
+    if (SceneManager::GetActiveScene().name != scene || !checker || !button) {
+        Finish(false, checker, button);  // the level went away under the bot
+        return;
+    }
+    if (CheckOutcome(*checker, *button))
+        return;
+    Follow(dt);
+    if (phase_ == Phase::Cover)
+        PlayCover(*button);
+    else if (phase_ == Phase::Aim)
+        PlayAim(*button);
+    else if (phase_ == Phase::Cancel)
+        PlayCancel();
+}
+
+void AutoPlay::StartLevel(WinChecker&, RotatingBtn& button) {
+    current_ = AutoPlayResult{};
+    current_.level = levels_[index_];
+    current_.arrowsGiven = button.Arrows;
+    levelStart_ = Time::Seconds();
+    levelRealStart_ = Time::UnscaledSeconds();
+    phaseStart_ = levelRealStart_;
+    outOfArrowsSince_ = -1;
+    track_ = Track{};
+    phase_ = Phase::Cover;
+}
+
+void AutoPlay::Finish(bool won, WinChecker* checker, RotatingBtn* button) {
+    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
+    if (phase_ == Phase::Aim || phase_ == Phase::Cancel)
+        input.PointerUp(0);
+    current_.won = won;
+    if (button)
+        current_.seconds = Time::Seconds() - levelStart_;
+    if (button)
+        current_.arrowsUsed = current_.arrowsGiven - button->Arrows;
+    if (checker) {
+        current_.zombies = checker->DeadZombies;
+        current_.creepers = checker->DeadCreepers;
+        current_.skeletons = checker->DeadSkeletons;
+        current_.pillagers = checker->DeadPillagers;
+        current_.coins = won ? checker->Money : 0;
+    }
+    std::printf("%s\n", current_.Line().c_str());
+    std::fflush(stdout);
+    report_->levels.push_back(current_);
+    Time::SetTimeScale(1);  // a frozen offer must not carry into the next level
+    ++index_;
+    phase_ = Phase::Load;
+}
+
+bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
+    const double now = Time::UnscaledSeconds();
+    if (Shown(Paths::WinScreen)) {
+        Finish(true, &checker, &button);
+        return true;
+    }
+    if (Shown(Paths::LoseScreen) || now - levelRealStart_ > LevelCap) {
+        Finish(false, &checker, &button);
+        return true;
+    }
+    if (Shown(Paths::ChanceContinue)) {
+        if (now - lastDecline_ < kDeclineEvery)
+            return true;
+        lastDecline_ = now;
+        std::string error;
+        GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+        Transform* decline = hub ? hub->GetTransform().Find(kDecline) : nullptr;
+        if (!decline ||
+            !ScriptedInput::Of(Engine::Current()).Click(hub->Name() + "/" + kDecline, error))
+            checker.DeclineContinue();  // no button to press: never stay frozen
+        return true;
+    }
+    if (checker.Win) {
+        if (phase_ == Phase::Aim)
+            GiveUpAim(button);  // nothing left to shoot while the end sequence runs
+        else if (phase_ == Phase::Cancel)
+            PlayCancel();
+        return true;
+    }
+    if (button.Arrows <= 0 && phase_ == Phase::Cover) {
+        if (outOfArrowsSince_ < 0)
+            outOfArrowsSince_ = now;
+        if (now - outOfArrowsSince_ > kOutOfArrowsWait && !AnyArrowFlying()) {
+            Finish(false, &checker, &button);
+            return true;
+        }
+        return true;
+    }
+    return false;
+}
+
+GameObject* AutoPlay::PickZone(const Vec3& eye) const {
+    GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (GameObject* creature : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
+        const auto* body = creature->GetComponent<ThirdPersonCharacter>();
+        if (!body || body->IsDead() || !creature->ActiveInHierarchy())
+            continue;
+        for (const char* tag : {Tags::Head, Tags::Body}) {
+            GameObject* zone = ZoneTagged(creature->GetTransform(), tag);
+            if (!zone || !InSight(eye, ZonePoint(*zone), *creature))
+                continue;
+            const float distance = Math::Distance(eye, ZonePoint(*zone));
+            if (!best || distance < bestDistance) {
+                best = zone;
+                bestDistance = distance;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+void AutoPlay::Follow(float dt) {
+    GameObject* zone = track_.zone.Get();
+    if (!zone || dt <= 0)
+        return;
+    const Vec3 now = ZonePoint(*zone);
+    if (track_.seen)
+        track_.velocity = Math::Lerp(track_.velocity, (now - track_.last) / dt, 0.3f);
+    track_.last = now;
+    track_.seen = true;
+}
+
+void AutoPlay::PlayCover(RotatingBtn& button) {
+    if (Time::UnscaledSeconds() - phaseStart_ < CoverPause || button.Zooming || AnyArrowFlying())
+        return;
+    const Transform* eye = button.AimCoords.Get();
+    if (!eye)
+        return;
+    GameObject* zone = PickZone(eye->Position());
+    if (!zone)
+        return;
+    if (track_.zone.Get() != zone)
+        track_ = Track{zone};
+    const UIRect* rect = button.GetComponent<UIRect>();
+    if (!rect)
+        return;
+    finger_ = rect->ScreenRect().Center();
+    ScriptedInput::Of(Engine::Current()).PointerDown(0, finger_);
+    settled_ = 0;
+    phase_ = Phase::Aim;
+    phaseStart_ = Time::UnscaledSeconds();
+}
+
+void AutoPlay::GiveUpAim(RotatingBtn& button) {
+    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
+    std::string error;
+    // Nothing worth the arrow: a drawn bow is put down with the cancel button before the
+    // finger lifts, so the release does not shoot.
+    GameObject* cancel = button.CancelShootBtn.Get();
+    if (button.CanShoot && cancel && cancel->ActiveInHierarchy() &&
+        input.Click(cancel->Name(), error)) {
+        phase_ = Phase::Cancel;
+    } else {
+        input.PointerUp(0);
+        phase_ = Phase::Cover;
+    }
+    phaseStart_ = Time::UnscaledSeconds();
+}
+
+void AutoPlay::PlayCancel() {
+    if (Time::UnscaledSeconds() - phaseStart_ <= kCancelWait)
+        return;
+    ScriptedInput::Of(Engine::Current()).PointerUp(0);
+    phase_ = Phase::Cover;
+    phaseStart_ = Time::UnscaledSeconds();
+}
+
+void AutoPlay::PlayAim(RotatingBtn& button) {
+    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
+    const double held = Time::UnscaledSeconds() - phaseStart_;
+    GameObject* zone = track_.zone.Get();
+    const auto* body = zone ? zone->GetComponentInParent<ThirdPersonCharacter>() : nullptr;
+    const Camera* view = Camera::Main();
+    AimPointGuide* guide = Guide(button);
+    const std::optional<float> speed = AimPointGuide::LaunchSpeed(button);
+    if (!zone || !body || body->IsDead() || !view || !guide || !speed || !button.Gun ||
+        held > kAimLimit) {
+        GiveUpAim(button);
+        return;
+    }
+    const AimPointGuide::Flight flight = guide->Predict(button.Gun->GetTransform(), *speed);
+    const Transform& eye = view->GetTransform();
+    const Vec3 target = ZonePoint(*zone);
+    const float depth = glm::dot(target - eye.Position(), eye.Forward());
+    // Where the flight crosses the zone's depth, and how long it takes to get there.
+    Vec3 crossing = flight.landing;
+    float flightTime = static_cast<float>(flight.path.size()) * Time::FixedDeltaTime();
+    for (size_t i = 1; i < flight.path.size(); ++i) {
+        const float a = glm::dot(flight.path[i - 1] - eye.Position(), eye.Forward());
+        const float b = glm::dot(flight.path[i] - eye.Position(), eye.Forward());
+        if (b >= depth && b > a) {
+            const float f = (depth - a) / (b - a);
+            crossing = Math::Lerp(flight.path[i - 1], flight.path[i], f);
+            flightTime = (static_cast<float>(i - 1) + f) * Time::FixedDeltaTime();
+            break;
+        }
+    }
+    const Vec3 lead = target + track_.velocity * flightTime;
+    const Vec2 error =
+        Vec2(view->WorldToScreenPoint(lead)) - Vec2(view->WorldToScreenPoint(crossing));
+    if (glm::length(error) >= kSettledPixels) {
+        settled_ = 0;
+        finger_ += error * kDragGain;
+        input.PointerMove(0, finger_);
+        return;
+    }
+    if (++settled_ >= kSettledFrames && button.CanShoot) {
+        input.PointerUp(0);
+        phase_ = Phase::Cover;
+        phaseStart_ = Time::UnscaledSeconds();
+    }
+}
+
+}  // namespace bb

@@ -1,0 +1,179 @@
+// The playing bot: level lists, a whole headless play of the first level, the executable's run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "flow/AutoPlay.h"
+#include "flow/SceneVocabulary.h"
+#include "flow/WinChecker.h"
+#include "platform/core/Assets.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Prefs.h"
+
+namespace bb::test {
+namespace {
+
+TEST(AutoPlayLevels, RangesAndListsReadAsLevelNumbersAndAnythingElseIsRefused) {
+    struct Case {
+        const char* text;
+        std::vector<int> levels;  // empty: refused
+    };
+    const Case cases[] = {
+        {"1-5", {1, 2, 3, 4, 5}},
+        {"3", {3}},
+        {"1,2,4", {1, 2, 4}},
+        {"2-3,7", {2, 3, 7}},
+        {"5-3", {}},
+        {"0", {}},
+        {"", {}},
+        {"1,", {}},
+        {"a-2", {}},
+        {"-1", {}},
+        {"1--2", {}},
+        {"1 2", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto levels = AutoPlay::ParseLevels(c.text, error);
+        if (c.levels.empty()) {
+            EXPECT_FALSE(levels) << c.text;
+            EXPECT_NE(error.find(std::string("'") + c.text + "'"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(levels) << c.text << ": " << error;
+            EXPECT_EQ(*levels, c.levels) << c.text;
+        }
+    }
+}
+
+class AutoPlayRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
+        store = PrefsStore::OpenInMemory();
+        Prefs::Install(store.get());
+        engine = std::make_unique<Engine>();
+        InputSystem::Of(*engine);
+        ScriptedInput::Of(*engine);
+        engine->LoadBuildList();
+        ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
+    }
+    void TearDown() override {
+        engine.reset();
+        Prefs::Install(nullptr);
+    }
+    /// Plays `levels` from the menu as the host would, up to `seconds` of frames.
+    void Play(std::vector<int> levels, double seconds, double levelCap = 0) {
+        auto* bot = static_cast<AutoPlay*>(
+            engine->AddSystem(std::make_unique<AutoPlay>(std::move(levels), report)));
+        if (levelCap > 0)
+            bot->LevelCap = levelCap;
+        cap = bot->LevelCap;
+        ASSERT_TRUE(engine->LoadSceneNow(Scenes::Menu)) << engine->FatalError();
+        for (int frame = 0; frame < seconds * 60 && !engine->QuitRequested(); ++frame)
+            Input::RunFrame(*engine, 1.0 / 60);
+        ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
+    }
+
+    std::unique_ptr<PrefsStore> store;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<AutoPlayReport> report = std::make_shared<AutoPlayReport>();
+    double cap = 0;
+};
+
+TEST_F(AutoPlayRun, WinsTheFirstLevelWithinItsCapAndStopsTheRun) {
+    Play({1}, 200);
+    ASSERT_TRUE(report->finished);
+    EXPECT_TRUE(engine->QuitRequested());
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_TRUE(report->AllWon());
+    EXPECT_LT(r.seconds, cap);
+    EXPECT_EQ(r.zombies, 3) << r.Line();
+    EXPECT_GE(r.arrowsUsed, r.zombies);
+    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
+    // Three zombies and the first level's pay, as the win screen shows it.
+    EXPECT_EQ(r.coins, 3 * 5 + 30);
+    EXPECT_EQ(r.Line().rfind("level 1: won, arrows ", 0), 0u) << r.Line();
+}
+
+TEST_F(AutoPlayRun, WinsTheSecondLevelsZombiesAndCreeper) {
+    Play({2}, 200);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_EQ(r.zombies, 2) << r.Line();
+    EXPECT_EQ(r.creepers, 1) << r.Line();
+    EXPECT_EQ(r.coins, 2 * 5 + 7 + 2 * 30);
+}
+
+TEST_F(AutoPlayRun, ALevelNotWonWithinTheCapIsLost) {
+    Play({1}, 20, 2);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_FALSE(r.won) << r.Line();
+    EXPECT_NEAR(r.seconds, 2, 0.1);
+    EXPECT_EQ(r.coins, 0);
+    EXPECT_EQ(r.Line().rfind("level 1: lost, ", 0), 0u) << r.Line();
+}
+
+TEST_F(AutoPlayRun, ALevelThatCannotBePlayedIsLostAndTheBotMovesOn) {
+    // No scene for level 99; the level before it is still played to its end.
+    Play({99, 1}, 200);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 2u);
+    EXPECT_FALSE(report->levels[0].won);
+    EXPECT_NE(report->levels[0].Line().find("no scene 'GameScene 99'"), std::string::npos);
+    EXPECT_TRUE(report->levels[1].won) << report->levels[1].Line();
+    EXPECT_FALSE(report->AllWon());
+}
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+// Arguments are our own test constants, quoted for the shell.
+RunResult RunBlockbow(const std::string& args) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bb-autoplay-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path out = dir / "out.txt";
+    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' " + args + " --assets '" +
+                      BLOCKBOW_SOURCE_ASSETS + "' --data-dir '" + (dir / "data").string() +
+                      "' --config-dir '" + (dir / "config").string() + "' >'" + out.string() +
+                      "' 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    fs::remove_all(dir);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+TEST(AutoPlayExecutable, PlaysTheFirstLevelAndExitsZeroOnlyWhenEveryLevelIsWon) {
+    RunResult won = RunBlockbow("--headless --autoplay --levels 1 --seed 7");
+    EXPECT_EQ(won.code, 0) << won.output;
+    EXPECT_NE(won.output.find("level 1: won, arrows "), std::string::npos) << won.output;
+
+    RunResult lost = RunBlockbow("--headless --autoplay --levels 99 --seed 7");
+    EXPECT_EQ(lost.code, 1) << lost.output;
+    EXPECT_NE(lost.output.find("level 99: lost"), std::string::npos) << lost.output;
+
+    RunResult bad = RunBlockbow("--headless --autoplay --levels 3-1");
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(bad.output.find("--levels needs level numbers"), std::string::npos) << bad.output;
+}
+
+}  // namespace
+}  // namespace bb::test
