@@ -3,12 +3,22 @@
 
 #include "archery/FirstPersonController.h"
 #include "flow/SavedKeys.h"
+#include "flow/SceneVocabulary.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Slider.h"
 
 namespace bb::test {
 
-using GameManagerFlow = FlowTest;
+class GameManagerFlow : public FlowTest {
+  protected:
+    /// The number of the last level scene of the build.
+    int LastLevel() const {
+        int last = 0;
+        for (const std::string& scene : engine->BuildList())
+            last = std::max(last, Scenes::LevelNumber(scene));
+        return last;
+    }
+};
 
 TEST_F(GameManagerFlow, StartButtonOnAnEmptyStoreOpensTheFirstLevelHalfASecondLater) {
     Open("Menu");
@@ -30,7 +40,7 @@ TEST_F(GameManagerFlow, StartButtonOpensTheSavedLevelOrStartsOverAfterTheLast) {
     EXPECT_EQ(SceneName(), "GameScene 3");
 
     // Every level won: the saved number names no scene; the game starts over.
-    Prefs::SetInt(Keys::LevelIndex, 4);
+    Prefs::SetInt(Keys::LevelIndex, LastLevel() + 1);
     Open("Menu");
     Frames(1);
     Manager().StartClick();
@@ -63,11 +73,12 @@ TEST_F(GameManagerFlow, AdPointAtLevelStartResetsTheCounterOnlyFromThree) {
 }
 
 TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndWrapsAfterTheLast) {
-    Open("GameScene 2");
+    const int last = LastLevel();
+    Open(Scenes::LevelScene(last - 1));
     Frames(1);
     Manager().NextLevel();
     Seconds(0.6);
-    EXPECT_EQ(SceneName(), "GameScene 3");
+    EXPECT_EQ(SceneName(), Scenes::LevelScene(last));
     EXPECT_FALSE(Prefs::HasKey(Keys::LevelIndex));  // raised only by a win
 
     Frames(1);
