@@ -1,4 +1,4 @@
-// The playing bot: level lists, a whole headless play of the first level, the executable's run.
+// The playing bot: level lists, whole headless plays of the shipped levels, the executable's run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -114,6 +114,44 @@ TEST_F(AutoPlayRun, WinsTheSecondLevelsZombiesAndCreeper) {
     EXPECT_EQ(r.zombies, 2) << r.Line();
     EXPECT_EQ(r.creepers, 1) << r.Line();
     EXPECT_EQ(r.coins, 2 * 5 + 7 + 2 * 30);
+}
+
+TEST_F(AutoPlayRun, WinsTheThirdLevelsSkeletonArchers) {
+    Play({3}, 200);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_EQ(r.skeletons, 3) << r.Line();
+    EXPECT_EQ(r.zombies + r.creepers + r.pillagers, 0) << r.Line();
+    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
+    EXPECT_EQ(r.coins, 3 * 7 + 3 * 30);
+}
+
+TEST_F(AutoPlayRun, WinsTheFourthLevelsPillagersPastItsEnderman) {
+    // The enderman cannot be shot dead, so the level is won on the pillagers alone.
+    Play({4}, 200);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_EQ(r.pillagers, 2) << r.Line();
+    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
+    EXPECT_EQ(r.coins, 2 * 10 + 4 * 30);
+}
+
+TEST_F(AutoPlayRun, WinsTheFifthLevelsMixAggressiveFromTheStart) {
+    Play({5}, 200);
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 1u);
+    const AutoPlayResult& r = report->levels[0];
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_EQ(r.zombies, 1) << r.Line();
+    EXPECT_EQ(r.creepers, 1) << r.Line();
+    EXPECT_EQ(r.skeletons, 1) << r.Line();
+    EXPECT_EQ(r.pillagers, 1) << r.Line();
+    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
+    EXPECT_EQ(r.coins, 5 + 7 + 7 + 10 + 5 * 30);
 }
 
 TEST_F(AutoPlayRun, ALevelNotWonWithinTheCapIsLost) {

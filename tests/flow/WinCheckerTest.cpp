@@ -13,9 +13,13 @@ namespace {
 
 class WinFlow : public FlowTest {
   protected:
-    /// Level 3 with `enemies` stand-ins tagged "Enemy", counted at the first frame.
+    /// Level 3 with its own creatures set aside and `enemies` stand-ins tagged "Enemy", counted
+    /// at the first frame.
     void OpenLevel3(int enemies) {
         Open(Scenes::LevelScene(3));
+        // Inactive creatures are not counted, so the count is the stand-ins' alone.
+        if (GameObject* creatures = GameObject::Find("Creatures"))
+            creatures->SetActive(false);
         for (int i = 0; i < enemies; ++i)
             engine->CreateObject("Enemy " + std::to_string(i))->SetTag(Tags::Enemy);
         Frames(1);
