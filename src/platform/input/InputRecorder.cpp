@@ -138,8 +138,10 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
             } else if (e.kind == InputEventKind::PointerMove) {
                 Line(frame, "pointer " + id + " move " + Xy(e.position));
             } else {
-                Line(frame,
-                     "pointer " + id + " up" + (e.wherePointerIs ? "" : " " + Xy(e.position)));
+                std::string line = "pointer " + id + " up";
+                if (!e.wherePointerIs)
+                    line.append(" ").append(Xy(e.position));
+                Line(frame, line);
             }
             return;
         case InputEventKind::VirtualAxis:

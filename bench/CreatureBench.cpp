@@ -1,0 +1,169 @@
+// Whole-frame cost of a 64 x 64 level with patrolling zombies and 100 arrows in flight, headless.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "enemies/AICharacterControl.h"
+#include "enemies/ThirdPersonCharacter.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace bb {
+namespace {
+
+constexpr int kLevel = 64;
+constexpr int kArrows = 100;
+constexpr double kFrame = 1.0 / 60;
+constexpr float kArrowForce = 30;   // the bow's impulse
+constexpr float kArrowLife = 4;     // as a shot from the bow
+constexpr int kWarmupFrames = 180;  // mesh build, starts, first walks
+
+double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+// One solid slab as the ground: it is also the navigation geometry.
+const char* kLevelJson = R"({
+  "objects": [
+    {"name": "Ground", "position": [32, -1, 32],
+     "components": [{"type": "BoxCollider", "fields": {"size": [64, 2, 64]}}]},
+    {"name": "Navigation", "components": [{"type": "NavMeshSurface"}]}
+  ]
+})";
+
+// A waypoint as the scenes have it: a trigger that shows only while it is the target.
+std::string WaypointJson(const Vec3& p) {
+    return R"({"objects": [{"name": "Way", "tag": "Waypoint", "active": false, "position": [)" +
+           std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           R"(], "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}}]}]})";
+}
+
+GameObject* BuildOne(Engine& engine, const std::string& json, const char* label) {
+    std::vector<GameObject*> roots = engine.Loader().BuildFromText(json, label);
+    engine.AddToScene(roots);
+    return roots.empty() ? nullptr : roots.front();
+}
+
+class CreatureLevel {
+  public:
+    CreatureLevel(Engine& engine, int creatures) : engine_(engine) {
+        BuildOne(engine, kLevelJson, "creature bench level");
+        GameObject& zombie = *engine.Loader().Prefab("Zombie");
+        arrow_ = engine.Loader().Prefab("Arrow");
+        // A grid over the level; each creature paces between two points of its own.
+        const int side = static_cast<int>(std::ceil(std::sqrt(creatures)));
+        const float pitch = static_cast<float>(kLevel - 8) / static_cast<float>(side);
+        for (int i = 0; i < creatures; ++i) {
+            const Vec3 at(4 + pitch * (static_cast<float>(i % side) + 0.5f), 0,
+                          4 + pitch * (static_cast<float>(i / side) + 0.5f));
+            GameObject* c = engine.Instantiate(zombie, at, Quat(1, 0, 0, 0));
+            auto* brain = c->GetComponent<AICharacterControl>();
+            const float reach = std::min(6.0f, pitch * 0.45f + 2);
+            brain->Waypoints.push_back(
+                BuildOne(engine, WaypointJson(at + Vec3(reach, 0, 0)), "way"));
+            brain->Waypoints.push_back(
+                BuildOne(engine, WaypointJson(at - Vec3(reach, 0, 0)), "way"));
+            brain->WaitTimeMin = 0.2f;
+            brain->WaitTimeMax = 0.5f;
+            // Stray arrows would thin the crowd and so the load being measured.
+            if (auto* body = c->GetComponent<ThirdPersonCharacter>())
+                body->HP = 1e9f;
+            creatures_.push_back(c);
+        }
+        arrows_.resize(kArrows);
+    }
+
+    // Shoots again every arrow that has landed or timed out, as the bow launches one.
+    void Relaunch() {
+        for (Ref<GameObject>& a : arrows_) {
+            if (a)
+                continue;
+            const Vec3 from(Random::Range(2.0f, kLevel - 2.0f), 2,
+                            Random::Range(2.0f, kLevel - 2.0f));
+            const Quat aim =
+                Math::Euler(Random::Range(-20.0f, 5.0f), Random::Range(0.0f, 360.0f), 0);
+            GameObject* shot = engine_.Instantiate(*arrow_, from, aim);
+            if (auto* body = shot->GetComponent<Rigidbody>()) {
+                body->SetKinematic(false);
+                body->AddForce(shot->GetTransform().Forward() * kArrowForce, ForceMode::Impulse);
+            }
+            engine_.Destroy(shot, kArrowLife);
+            a = shot;
+            ++launched_;
+        }
+    }
+
+    int Walking() const {
+        int n = 0;
+        for (const Ref<GameObject>& c : creatures_) {
+            auto* agent = c ? c->GetComponentInChildren<NavMeshAgent>() : nullptr;
+            n += agent && glm::length(agent->Velocity()) > 0.1f;
+        }
+        return n;
+    }
+    int Alive() const {
+        int n = 0;
+        for (const Ref<GameObject>& c : creatures_)
+            n += static_cast<bool>(c);
+        return n;
+    }
+    int64_t Launched() const { return launched_; }
+
+  private:
+    Engine& engine_;
+    GameObject* arrow_ = nullptr;
+    std::vector<Ref<GameObject>> creatures_;
+    std::vector<Ref<GameObject>> arrows_;
+    int64_t launched_ = 0;
+};
+
+// One frame as the host runs it: input, physics steps due, behaviours, navigation, end of frame.
+void BM_CreatureFrame(benchmark::State& state) {
+    const int creatures = static_cast<int>(state.range(0));
+    Random::Seed(20261223);
+    Engine engine;
+    CreatureLevel level(engine, creatures);
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        level.Relaunch();
+        Input::RunFrame(engine, kFrame);
+    }
+    const int64_t before = level.Launched();
+    int walking = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        level.Relaunch();
+        Input::RunFrame(engine, kFrame);
+        if (++frames % 60 == 0) {
+            state.PauseTiming();
+            walking = std::max(walking, level.Walking());
+            state.ResumeTiming();
+        }
+    }
+    if (level.Alive() != creatures)
+        state.SkipWithError("creatures lost during the run");
+    if (creatures > 0 && level.Walking() + walking == 0)
+        state.SkipWithError("no creature walks");
+    state.counters["walking"] = std::max(walking, level.Walking());
+    state.counters["relaunched_per_frame"] =
+        static_cast<double>(level.Launched() - before) / std::max(frames, 1);
+}
+BENCHMARK(BM_CreatureFrame)
+    ->ArgName("creatures")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("least", Least);
+
+}  // namespace
+}  // namespace bb
