@@ -77,4 +77,18 @@ int AnimatorController::FindState(std::string_view name) const {
     return -1;
 }
 
+const char* ParamTypeName(ParamType t) {
+    switch (t) {
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
 }  // namespace bb

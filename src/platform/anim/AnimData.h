@@ -58,6 +58,8 @@ Quat SampleRotation(const std::vector<QuatKey>& keys, float time);
 Vec3 SamplePosition(const std::vector<Vec3Key>& keys, float time);
 
 enum class ParamType : uint8_t { Float, Int, Bool, Trigger };
+/// "float", "int", "bool" or "trigger", as controller files write the type.
+const char* ParamTypeName(ParamType type);
 
 struct AnimParameter {
     std::string name;

@@ -18,22 +18,6 @@ BB_REFLECT(Animator) {
     r.Op("Rebind", &Animator::Rebind);
 }
 
-namespace {
-const char* KindName(ParamType t) {
-    switch (t) {
-        case ParamType::Float:
-            return "float";
-        case ParamType::Int:
-            return "int";
-        case ParamType::Bool:
-            return "bool";
-        case ParamType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-}  // namespace
-
 void Animator::Awake() {
     AnimationSystem::Of(Engine::Current()).Register(*this);
     // Loading here makes a bad controller fail the scene load rather than some later frame.
@@ -186,12 +170,12 @@ int Animator::Param(const std::string& name, ParamType a, ParamType b, const cha
         if (t == a || t == b)
             return index;
     }
-    std::string problem =
-        index < 0
-            ? "controller '" + c->name + "' has no " + KindName(a) + " parameter '" + name + "'"
-            : "parameter '" + name + "' of controller '" + c->name + "' is a " +
-                  KindName(c->parameters[static_cast<size_t>(index)].type) + ", not a " +
-                  KindName(a);
+    std::string problem = index < 0
+                              ? "controller '" + c->name + "' has no " + ParamTypeName(a) +
+                                    " parameter '" + name + "'"
+                              : "parameter '" + name + "' of controller '" + c->name + "' is a " +
+                                    ParamTypeName(c->parameters[static_cast<size_t>(index)].type) +
+                                    ", not a " + ParamTypeName(a);
     WarnOnce("param:" + c->name + ":" + name + ":" + call,
              std::string(call) + ": " + problem + " (animator on '" + GetTransform().Path() + "')");
     return -1;

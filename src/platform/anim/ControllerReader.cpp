@@ -9,20 +9,6 @@ using namespace animjson;
 
 namespace {
 
-const char* TypeName(ParamType t) {
-    switch (t) {
-        case ParamType::Float:
-            return "float";
-        case ParamType::Int:
-            return "int";
-        case ParamType::Bool:
-            return "bool";
-        case ParamType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 // "Name": "trigger" or "Name": {"type": "float", "default": 0.5}
 AnimParameter ReadParameter(const std::string& name, const Json& j) {
     AnimParameter p;
@@ -36,7 +22,7 @@ AnimParameter ReadParameter(const std::string& name, const Json& j) {
     }
     bool known = false;
     for (ParamType t : {ParamType::Float, ParamType::Int, ParamType::Bool, ParamType::Trigger}) {
-        if (type->is_string() && type->get<std::string>() == TypeName(t)) {
+        if (type->is_string() && type->get<std::string>() == ParamTypeName(t)) {
             p.type = t;
             known = true;
         }
@@ -84,11 +70,11 @@ class ControllerReader {
             std::string want;
             for (ParamType t : allowed) {
                 ok = ok || c_.parameters[static_cast<size_t>(index)].type == t;
-                want += (want.empty() ? "" : " or ") + std::string(TypeName(t));
+                want += (want.empty() ? "" : " or ") + std::string(ParamTypeName(t));
             }
             if (!ok) {
                 throw LoadError("parameter " + Quoted(name) + " is a " +
-                                TypeName(c_.parameters[static_cast<size_t>(index)].type) +
+                                ParamTypeName(c_.parameters[static_cast<size_t>(index)].type) +
                                 ", expected a " + want);
             }
             return index;
