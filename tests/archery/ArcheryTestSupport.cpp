@@ -8,29 +8,13 @@
 namespace bb::test {
 
 void ArcheryTest::SetUp() {
-    Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-    store = PrefsStore::OpenInMemory();
-    Prefs::Install(store.get());
-    engine = std::make_unique<Engine>();
-    InputSystem::Of(*engine);
+    FlowTest::SetUp();
     ScriptedInput::Of(*engine);
-    engine->LoadBuildList();
-    ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
-}
-
-void ArcheryTest::TearDown() {
-    engine.reset();
-    Prefs::Install(nullptr);
 }
 
 void ArcheryTest::Open(const std::string& scene) {
-    ASSERT_TRUE(engine->LoadSceneNow(scene)) << engine->FatalError();
+    FlowTest::Open(scene);
     Frames(1);
-}
-
-void ArcheryTest::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        Input::RunFrame(*engine, 1.0 / 60);
 }
 
 RotatingBtn& ArcheryTest::Button() {

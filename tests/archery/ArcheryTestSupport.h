@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/FlowTestSupport.h"
+
 #include <memory>
 #include <string>
 
@@ -15,16 +17,12 @@
 
 namespace bb::test {
 
-class ArcheryTest : public ::testing::Test {
+class ArcheryTest : public FlowTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
+    /// Loads the scene and runs its first frame.
     void Open(const std::string& scene);
-    /// Frames of 1/60 s through the host's input path.
-    void Frames(int n);
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    ScriptedInput& Script() { return ScriptedInput::Of(*engine); }
 
     RotatingBtn& Button();
     GameObject& Find(const std::string& name);
@@ -39,9 +37,6 @@ class ArcheryTest : public ::testing::Test {
     int ArrowsInFlight();
     /// The text of the "TextArrows" label.
     std::string ArrowsText();
-
-    std::unique_ptr<PrefsStore> store;
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace bb::test

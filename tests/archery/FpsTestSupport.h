@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/FlowTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,26 +22,8 @@
 
 namespace bb::test {
 
-class FpsTest : public ::testing::Test {
+class FpsTest : public FlowTest {
   protected:
-    void SetUp() override {
-        Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-        store = PrefsStore::OpenInMemory();
-        Prefs::Install(store.get());
-        engine = std::make_unique<Engine>();
-        // Systems exist before any object, as the host makes them.
-        InputSystem::Of(*engine);
-        PhysicsWorld::Of(*engine);
-        AudioSystem::Of(*engine);
-        engine->LoadBuildList();
-        ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
-    }
-    void TearDown() override {
-        engine.reset();
-        Prefs::Install(nullptr);
-        Settings::SetCurrent(Settings());
-    }
-
     /// Builds objects from scene text into the running scene; their creation steps run now.
     std::vector<GameObject*> Build(const std::string& json) {
         std::vector<GameObject*> roots;
@@ -90,26 +74,6 @@ class FpsTest : public ::testing::Test {
     static float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
     static float Yaw(const Transform& t) { return Signed(t.EulerAngles().y); }
     static float LocalPitch(const Transform& t) { return Signed(t.LocalEulerAngles().x); }
-
-    void Open(const std::string& scene) {
-        ASSERT_TRUE(engine->LoadSceneNow(scene)) << engine->FatalError();
-    }
-
-    void Frames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i)
-            Input::RunFrame(*engine, dt);
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    ScriptedInput& Script() { return ScriptedInput::Of(*engine); }
-    void Tap(KeyCode key) {
-        Script().PressKey(key);
-        Frames(1);
-        Script().ReleaseKey(key);
-        Frames(1);
-    }
-
-    std::unique_ptr<PrefsStore> store;
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace bb::test

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "flow/AutoPlay.h"
+#include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/core/Assets.h"
@@ -53,21 +54,11 @@ TEST(AutoPlayLevels, RangesAndListsReadAsLevelNumbersAndAnythingElseIsRefused) {
     }
 }
 
-class AutoPlayRun : public ::testing::Test {
+class AutoPlayRun : public FlowTest {
   protected:
     void SetUp() override {
-        Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-        store = PrefsStore::OpenInMemory();
-        Prefs::Install(store.get());
-        engine = std::make_unique<Engine>();
-        InputSystem::Of(*engine);
+        FlowTest::SetUp();
         ScriptedInput::Of(*engine);
-        engine->LoadBuildList();
-        ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
-    }
-    void TearDown() override {
-        engine.reset();
-        Prefs::Install(nullptr);
     }
     /// Plays `levels` from the menu as the host would, up to `seconds` of frames.
     void Play(std::vector<int> levels, double seconds, double levelCap = 0) {
@@ -82,8 +73,6 @@ class AutoPlayRun : public ::testing::Test {
         ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
     }
 
-    std::unique_ptr<PrefsStore> store;
-    std::unique_ptr<Engine> engine;
     std::shared_ptr<AutoPlayReport> report = std::make_shared<AutoPlayReport>();
     double cap = 0;
 };

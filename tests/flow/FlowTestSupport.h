@@ -9,10 +9,12 @@
 
 #include "flow/GameManager.h"
 #include "platform/app/Settings.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
 
@@ -27,6 +29,10 @@ class FlowTest : public ::testing::Test {
         Prefs::Install(store.get());
         SetDevKeys(false);
         engine = std::make_unique<Engine>();
+        // Systems exist before any object, as the host makes them.
+        InputSystem::Of(*engine);
+        PhysicsWorld::Of(*engine);
+        AudioSystem::Of(*engine);
         engine->LoadBuildList();
         ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
     }
