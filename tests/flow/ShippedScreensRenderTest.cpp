@@ -25,15 +25,23 @@ struct Image {
     }
 };
 
-std::optional<Image> RenderShipped(const std::string& scene, int frames, std::string& log) {
+// frames 0: no frame limit, the run ends when `script` (an input script's text) quits.
+std::optional<Image> RenderShipped(const std::string& scene, int frames, std::string& log,
+                                   const std::string& script = "") {
     fs::path dir = fs::temp_directory_path() / ("bb-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path png = dir / "shot.png";
-    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' --offscreen --scene '" + scene +
-                      "' --frames " + std::to_string(frames) + " --seed 1 --screenshot '" +
-                      png.string() + "' --data-dir '" + (dir / "data").string() +
-                      "' --config-dir '" + (dir / "config").string() + "' >'" +
-                      (dir / "log.txt").string() + "' 2>&1";
+    std::string extra;
+    if (frames > 0)
+        extra += " --frames " + std::to_string(frames);
+    if (!script.empty()) {
+        std::ofstream(dir / "play.input") << script;
+        extra += " --input '" + (dir / "play.input").string() + "'";
+    }
+    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' --offscreen --scene '" + scene + "'" +
+                      extra + " --seed 1 --screenshot '" + png.string() + "' --data-dir '" +
+                      (dir / "data").string() + "' --config-dir '" + (dir / "config").string() +
+                      "' >'" + (dir / "log.txt").string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     std::ifstream in(dir / "log.txt");
     log.assign(std::istreambuf_iterator<char>(in), {});
@@ -93,6 +101,16 @@ TEST(ShippedScreens, FirstLevelShowsSkyCoverWallAndGrass) {
     EXPECT_GT(grass[1], grass[2] + 20);
     auto aim = img->At(1060, 640);  // the aim button's panel, bottom right
     EXPECT_GT(aim[0] + aim[1] + aim[2], grass[0] + grass[1] + grass[2]) << "no aim button";
+}
+
+TEST(ShippedScreens, RunThatQuitsStillWritesItsScreenshot) {
+    std::string log;
+    auto img = RenderShipped("Menu", 0, log, "at 30 quit\n");
+    if (!img && NoDisplayPossible(log))
+        GTEST_SKIP() << log;
+    ASSERT_TRUE(img) << log;
+    auto play = img->At(520, 310);  // the green PLAY button: a drawn frame, not an empty one
+    EXPECT_GT(play[1], play[0] + 40) << log;
 }
 
 }  // namespace bb

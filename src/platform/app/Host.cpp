@@ -33,7 +33,8 @@ std::string UsageText() {
            "  --headless        run without a window: fixed 1/60 s frames, as fast as possible\n"
            "  --realtime        with --headless, pace frames to real time\n"
            "  --offscreen       render without a display (for screenshots on servers)\n"
-           "  --screenshot FILE write the last frame (frame N with --frames N) to a PNG\n"
+           "  --screenshot FILE write the last frame (frame N with --frames N, else the frame at "
+           "quit)\n"
            "  --scene NAME      start in scene NAME instead of the first scene of the build\n"
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of frame time\n"
@@ -185,15 +186,29 @@ class RunLimits {
         if (options_.seconds && elapsed_ + 1e-9 >= *options_.seconds)
             return false;
         bool last = options_.frames && frame_ + 1 == *options_.frames;
-        if (last && options_.screenshot)
+        if (last && options_.screenshot) {
             ScreenCapture::CaptureToPng(*options_.screenshot);
+            captured_ = true;
+        }
         ++frame_;
         elapsed_ += dt;
         return true;
     }
 
+    /// A run that ended before its last frame (the game quit) still owes its screenshot:
+    /// one more frame is drawn to take it.
+    void CaptureIfOwed(Engine& engine, Window& window) {
+        if (!options_.screenshot || captured_ || !engine.FatalError().empty())
+            return;
+        ScreenCapture::CaptureToPng(*options_.screenshot);
+        captured_ = true;
+        engine.RunOneFrame(1.0 / 60.0);
+        window.SwapBuffers();
+    }
+
   private:
     const LaunchOptions& options_;
+    bool captured_ = false;
     int64_t frame_ = 0;
     double elapsed_ = 0;
 };
@@ -310,6 +325,7 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
         if (window) {
             RunLimits limits(options);
             RunWindowed(engine, *window, [&] { return limits.BeforeFrame(1.0 / 60.0); });
+            limits.CaptureIfOwed(engine, *window);
         } else {
             RunHeadless(engine, options);
         }

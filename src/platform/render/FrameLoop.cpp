@@ -74,6 +74,10 @@ int RunWindowed(Engine& engine, Window& window, const std::function<bool()>& kee
 
         auto now = Clock::now();
         double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        // Offscreen runs are for screenshots and checks: frame N is always the same moment of
+        // play, however slowly the software renderer draws.
+        if (window.Offscreen())
+            dt = 1.0 / 60.0;
         last = now;
         first = false;
         meanDt += (dt - meanDt) * 0.1;
@@ -93,7 +97,7 @@ int RunWindowed(Engine& engine, Window& window, const std::function<bool()>& kee
         int fps = engine.TargetFrameRate();
         if (fps <= 0 && !vsyncPaces)
             fps = 60;
-        if (fps > 0) {
+        if (fps > 0 && !window.Offscreen()) {
             auto period = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(1.0 / fps));
             deadline += period;
