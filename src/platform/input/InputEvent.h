@@ -19,6 +19,7 @@ enum class InputEventKind : uint8_t {
     MouseMotion,  // position (absolute) and delta (relative movement)
     MouseMoveBy,  // delta only: the position moves by it
     MouseMoveTo,  // position only: the delta is the distance travelled
+    MouseLook,    // delta only, the position stays: a locked pointer's movement
     MouseButtonDown,
     MouseButtonUp,
     PointerDown,  // a touch; `index` is its id

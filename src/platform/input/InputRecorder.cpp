@@ -74,7 +74,6 @@ class InputRecorder::Writer : public DeviceObserver {
     Vec2 pendingTo_{0};
     bool moved_ = false;
     Vec2 frameDelta_{0};  // the movement the device reported this frame
-    uint64_t deltaFrames_ = 0;
 };
 
 void InputRecorder::Writer::Write(const std::string& text) {
@@ -161,6 +160,7 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
         case InputEventKind::MouseMotion:
         case InputEventKind::MouseMoveBy:
         case InputEventKind::MouseMoveTo:
+        case InputEventKind::MouseLook:
             return;
     }
 }
@@ -189,16 +189,9 @@ void InputRecorder::Writer::OnDeviceFrameDone(const InputSystem& input, uint64_t
     if (moved_) {
         // A replay's mouse delta is the change of position; with a locked cursor (and at the
         // first move) the device reports movement the position does not show.
-        Vec2 replayed = written_ - frameStart_;
-        Vec2 off = frameDelta_ - replayed;
-        if (std::abs(off.x) > 0.01f || std::abs(off.y) > 0.01f) {
-            if (deltaFrames_++ == 0) {
-                Note(frame,
-                     "the mouse moved by " + Xy(frameDelta_) + " but its position by " +
-                         Xy(replayed) +
-                         ": a replay's \"Mouse X\" and \"Mouse Y\" follow the position only");
-            }
-        }
+        Vec2 off = frameDelta_ - (written_ - frameStart_);
+        if (std::abs(off.x) > 0.01f || std::abs(off.y) > 0.01f)
+            Line(frame, "mouse look " + Xy(off));
     }
     moved_ = false;
     frameDelta_ = Vec2(0);
@@ -219,10 +212,6 @@ void InputRecorder::Writer::OnDeviceFrameDone(const InputSystem& input, uint64_t
 void InputRecorder::Writer::Finish() {
     if (!file_)
         return;
-    if (deltaFrames_ > 0) {
-        Write("# frames whose mouse movement a replay reads differently: " +
-              std::to_string(deltaFrames_) + "\n");
-    }
     // Frame numbers start at 1: a recording of no frames still replays one.
     Line(std::max<uint64_t>(lastFrame_, 1), "quit");
     if (std::fclose(file_) != 0 && !failed_)

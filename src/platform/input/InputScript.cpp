@@ -167,8 +167,12 @@ class ScriptBuilder {
             e.key = *key;
             Pair(a, e, InputEventKind::KeyUp);
         } else if (cmd == "mouse") {
-            std::string w = p.Word("move, at, down, up or tap");
-            if (w == "move" || w == "at") {
+            std::string w = p.Word("move, at, look, down, up or tap");
+            if (w == "look") {
+                e.kind = InputEventKind::MouseLook;
+                e.delta = p.Position("a movement dx dy");
+                Event(e);
+            } else if (w == "move" || w == "at") {
                 Vec2 v = p.Position(w == "move" ? "a movement dx dy" : "a position x y");
                 e.kind = w == "move" ? InputEventKind::MouseMoveBy : InputEventKind::MouseMoveTo;
                 (w == "move" ? e.delta : e.position) = v;
@@ -179,7 +183,8 @@ class ScriptBuilder {
                 e.index = static_cast<int>(p.Int("a mouse button", 0, 2));
                 Pair(a, e, InputEventKind::MouseButtonUp);
             } else {
-                throw LineError("expected move, at, down, up or tap after mouse, got '" + w + "'");
+                throw LineError("expected move, at, look, down, up or tap after mouse, got '" + w +
+                                "'");
             }
         } else if (cmd == "pointer") {
             e.index = static_cast<int>(p.Int("a pointer id", 0, 1000000));

@@ -148,6 +148,9 @@ void InputSystem::Apply(const InputEvent& e) {
                 PointerMove(MousePointerId, to);
             return;
         }
+        case InputEventKind::MouseLook:
+            mouseDelta_ += e.delta;
+            return;
         case InputEventKind::MouseButtonDown:
         case InputEventKind::MouseButtonUp: {
             if (e.index < 0 || e.index > 2)

@@ -172,6 +172,10 @@ TEST(InputRecorder, AReplayReadsTheSameInputEveryFrame) {
         },
         {},
         [] { InputEvents::KeyUp(KeyCode::Alpha1); },
+        [] {  // a locked cursor: movement the position does not show, then some it does
+            InputEvents::MouseMotion({250.25f, 99.5f}, {-12, 7});
+            InputEvents::MouseMotion({260.25f, 99.5f}, {10, 0});
+        },
         {},
     };
     std::string path = TempPath("recorder-roundtrip.txt");
@@ -187,7 +191,7 @@ TEST(InputRecorder, AReplayReadsTheSameInputEveryFrame) {
     std::vector<std::string> body = Body(path);
     EXPECT_EQ(std::count(body.begin(), body.end(), "at 2 mouse at 210 95"), 1);
     EXPECT_EQ(std::count(body.begin(), body.end(), "at 2 mouse at 300 200"), 0);
-    EXPECT_EQ(body.back(), "at 11 quit");
+    EXPECT_EQ(body.back(), "at 12 quit");
 }
 
 TEST(InputRecorder, ScriptedInputIsNotRecordedSoAReplayOfAReplayIsStable) {
@@ -274,10 +278,7 @@ TEST(InputRecorder, HeaderNamesVersionDateAndScreenAndTheEngineMayGoFirst) {
               0u)
         << text;
     EXPECT_NE(text.find("# at 2 screen 800 x 600\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("# at 2 the mouse moved by 30 0 but its position by 0 0"),
-              std::string::npos)
-        << text;
-    EXPECT_EQ(Body(path), std::vector<std::string>{"at 2 quit"});
+    EXPECT_EQ(Body(path), (std::vector<std::string>{"at 2 mouse look 30 0", "at 2 quit"}));
 }
 
 TEST(InputRecorder, AnUnwritablePathIsAnErrorNamingIt) {

@@ -24,6 +24,8 @@ std::string Describe(const ScriptStep& s) {
             return out + "mouse by " + xy(e.delta);
         case InputEventKind::MouseMoveTo:
             return out + "mouse to " + xy(e.position);
+        case InputEventKind::MouseLook:
+            return out + "mouse look " + xy(e.delta);
         case InputEventKind::MouseButtonDown:
             return out + "mouse down " + std::to_string(e.index);
         case InputEventKind::MouseButtonUp:
@@ -67,6 +69,7 @@ TEST(InputScript, EachLineKindBecomesItsSteps) {
         {"pointer 3 up 10 20", "1 pointer 3 up 10,20"},
         {"at 50 click \"UI/Start Button\"", "50 click UI/Start Button"},
         {"at 60 mouse move 5 -2", "60 mouse by 5,-2"},
+        {"mouse look -30 4", "1 mouse look -30,4"},
         {"mouse at 100 200\nmouse tap 1", "1 mouse to 100,200; 1 mouse down 1; 2 mouse up 1"},
         {"axis Horizontal -0.5\nbutton down Jump  # the on-screen one",
          "1 axis Horizontal -0.5; 1 button down Jump"},
@@ -96,7 +99,8 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"pointer 0 down 640", "bad.txt:1: expected a position x y at the end of the line"},
         {"pointer 0 move 640 abc", "bad.txt:1: expected a position x y, got 'abc'"},
         {"mouse down 3", "bad.txt:1: a mouse button must be 0 to 2, got 3"},
-        {"mouse jump", "bad.txt:1: expected move, at, down, up or tap after mouse, got 'jump'"},
+        {"mouse jump",
+         "bad.txt:1: expected move, at, look, down, up or tap after mouse, got 'jump'"},
         {"click \"UI/Start", "bad.txt:1: a quoted text has no closing quote"},
         {"jump", "bad.txt:1: unknown command 'jump'"},
         {"key down A extra", "bad.txt:1: unexpected 'extra' at the end of the line"},
