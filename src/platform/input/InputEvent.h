@@ -20,6 +20,7 @@ enum class InputEventKind : uint8_t {
     MouseMoveBy,  // delta only: the position moves by it
     MouseMoveTo,  // position only: the delta is the distance travelled
     MouseLook,    // delta only, the position stays: a locked pointer's movement
+    ScreenSize,   // the window's pixel size is now `position` (width, height)
     MouseButtonDown,
     MouseButtonUp,
     PointerDown,  // a touch; `index` is its id

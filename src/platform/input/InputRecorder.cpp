@@ -26,6 +26,10 @@ std::string CannotWrite(const std::string& path) {
     return path + ": cannot write the input recording (" + std::strerror(errno) + ")";
 }
 
+std::string ScreenLine(int width, int height) {
+    return "screen " + std::to_string(width) + " " + std::to_string(height);
+}
+
 bool IsMotion(InputEventKind kind) {
     return kind == InputEventKind::MouseMotion || kind == InputEventKind::MouseMoveBy ||
            kind == InputEventKind::MouseMoveTo;
@@ -58,6 +62,8 @@ class InputRecorder::Writer : public DeviceObserver {
         Write("# at " + std::to_string(frame) + " " + what + "\n");
     }
     void FlushMouse(uint64_t frame);
+    /// A resize reaches the registry before the frame's events: its line goes first.
+    void CheckScreen(const InputSystem& input, uint64_t frame);
     void ReleaseAll(const InputSystem& input, uint64_t frame);
 
     std::FILE* file_;
@@ -97,6 +103,7 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
                                           const InputEvent& e) {
     if (!file_)
         return;
+    CheckScreen(input, frame);
     if (IsMotion(e.kind)) {
         Vec2 from = input.MousePosition();
         Vec2 to = e.kind == InputEventKind::MouseMoveBy ? from + e.delta : e.position;
@@ -161,6 +168,7 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
         case InputEventKind::MouseMoveBy:
         case InputEventKind::MouseMoveTo:
         case InputEventKind::MouseLook:
+        case InputEventKind::ScreenSize:
             return;
     }
 }
@@ -182,9 +190,18 @@ void InputRecorder::Writer::ReleaseAll(const InputSystem& input, uint64_t frame)
     }
 }
 
+void InputRecorder::Writer::CheckScreen(const InputSystem& input, uint64_t frame) {
+    if (input.screenWidth == screenWidth_ && input.screenHeight == screenHeight_)
+        return;
+    screenWidth_ = input.screenWidth;
+    screenHeight_ = input.screenHeight;
+    Line(frame, ScreenLine(screenWidth_, screenHeight_));
+}
+
 void InputRecorder::Writer::OnDeviceFrameDone(const InputSystem& input, uint64_t frame) {
     if (!file_)
         return;
+    CheckScreen(input, frame);
     FlushMouse(frame);
     if (moved_) {
         // A replay's mouse delta is the change of position; with a locked cursor (and at the
@@ -196,12 +213,6 @@ void InputRecorder::Writer::OnDeviceFrameDone(const InputSystem& input, uint64_t
     moved_ = false;
     frameDelta_ = Vec2(0);
     frameStart_ = written_;
-    if (input.screenWidth != screenWidth_ || input.screenHeight != screenHeight_) {
-        screenWidth_ = input.screenWidth;
-        screenHeight_ = input.screenHeight;
-        Note(frame,
-             "screen " + std::to_string(screenWidth_) + " x " + std::to_string(screenHeight_));
-    }
     lastFrame_ = frame;
     if (std::fflush(file_) != 0 && !failed_) {
         failed_ = true;
@@ -237,6 +248,9 @@ std::unique_ptr<InputRecorder> InputRecorder::Start(Engine& engine, const std::s
                   " on; a replay starts at frame 1\n";
     }
     header += "# replay: blockbow --headless --input FILE\n";
+    // The replay lays its UI out on the recorded screen, so clicks land where they did.
+    header += "at " + std::to_string(frame + 1) + " " +
+              ScreenLine(input.screenWidth, input.screenHeight) + "\n";
     if (std::fputs(header.c_str(), file) < 0 || std::fflush(file) != 0) {
         error = CannotWrite(path);
         std::fclose(file);

@@ -221,6 +221,11 @@ class ScriptBuilder {
             e.kind = InputEventKind::VirtualButtonDown;
             e.name = p.Next("a button name").text;
             Pair(a, e, InputEventKind::VirtualButtonUp);
+        } else if (cmd == "screen") {
+            e.kind = InputEventKind::ScreenSize;
+            e.position.x = static_cast<float>(p.Int("a width in pixels", 1, 16384));
+            e.position.y = static_cast<float>(p.Int("a height in pixels", 1, 16384));
+            Event(e);
         } else if (cmd == "quit") {
             ScriptStep s;
             s.frame = cursor;

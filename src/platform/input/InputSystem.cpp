@@ -151,6 +151,10 @@ void InputSystem::Apply(const InputEvent& e) {
         case InputEventKind::MouseLook:
             mouseDelta_ += e.delta;
             return;
+        case InputEventKind::ScreenSize:
+            screenWidth = std::max(1, static_cast<int>(e.position.x));
+            screenHeight = std::max(1, static_cast<int>(e.position.y));
+            return;
         case InputEventKind::MouseButtonDown:
         case InputEventKind::MouseButtonUp: {
             if (e.index < 0 || e.index > 2)

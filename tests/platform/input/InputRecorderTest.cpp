@@ -77,7 +77,8 @@ std::string Snapshot(const ClickCounter* counter) {
                xy(p.pressPosition) + (p.down ? " down" : " up") + " phase " +
                std::to_string(int(p.phase));
     }
-    out += " | clicks " + std::to_string(counter->hits);
+    out += " | clicks " + std::to_string(counter->hits) + " | screen " +
+           std::to_string(in.screenWidth) + "x" + std::to_string(in.screenHeight);
     return out;
 }
 
@@ -166,7 +167,8 @@ TEST(InputRecorder, AReplayReadsTheSameInputEveryFrame) {
             InputEvents::TouchUp(1, {25, 35});
             InputEvents::FocusLost();  // shift, the right button and touch 0 go up
         },
-        [] {
+        [] {  // the window is resized (before the frame's events, as a window does)
+            Screen::SetSize(1024, 600);
             InputEvents::KeyDown(KeyCode::Alpha1);
             Move({250, 100}, {250.25f, 99.5f});
         },
@@ -222,9 +224,10 @@ TEST(InputRecorder, ScriptedInputIsNotRecordedSoAReplayOfAReplayIsStable) {
         EXPECT_TRUE(Input::GetKey(KeyCode::B));
         EXPECT_EQ(Input::MousePosition(), Vec2(10, 20));
     }
-    EXPECT_EQ(Body(first),
-              (std::vector<std::string>{"at 2 key down B", "at 4 mouse at 10 20", "at 4 quit"}));
-    EXPECT_EQ(Body(second), (std::vector<std::string>{"at 3 key down C", "at 4 quit"}));
+    EXPECT_EQ(Body(first), (std::vector<std::string>{"at 1 screen 1280 720", "at 2 key down B",
+                                                     "at 4 mouse at 10 20", "at 4 quit"}));
+    EXPECT_EQ(Body(second),
+              (std::vector<std::string>{"at 1 screen 1280 720", "at 3 key down C", "at 4 quit"}));
 }
 
 TEST(InputRecorder, EachFrameIsOnDiskBeforeFinishAndFinishAddsTheQuit) {
@@ -247,7 +250,8 @@ TEST(InputRecorder, EachFrameIsOnDiskBeforeFinishAndFinishAddsTheQuit) {
         if (!line.empty() && line[0] != '#')
             body.push_back(line);
     }
-    EXPECT_EQ(body, (std::vector<std::string>{"at 1 key down Space", "at 3 mouse at 710 405"}));
+    EXPECT_EQ(body, (std::vector<std::string>{"at 1 screen 1280 720", "at 1 key down Space",
+                                              "at 3 mouse at 710 405"}));
     EXPECT_EQ(Body(path).back(), "at 3 quit");  // written by the destructor
 }
 
@@ -277,8 +281,8 @@ TEST(InputRecorder, HeaderNamesVersionDateAndScreenAndTheEngineMayGoFirst) {
                         " input recording, 2031-04-05T06:07:08\n# screen 1920 x 1080\n"),
               0u)
         << text;
-    EXPECT_NE(text.find("# at 2 screen 800 x 600\n"), std::string::npos) << text;
-    EXPECT_EQ(Body(path), (std::vector<std::string>{"at 2 mouse look 30 0", "at 2 quit"}));
+    EXPECT_EQ(Body(path), (std::vector<std::string>{"at 1 screen 1920 1080", "at 2 screen 800 600",
+                                                    "at 2 mouse look 30 0", "at 2 quit"}));
 }
 
 TEST(InputRecorder, AnUnwritablePathIsAnErrorNamingIt) {

@@ -26,6 +26,8 @@ std::string Describe(const ScriptStep& s) {
             return out + "mouse to " + xy(e.position);
         case InputEventKind::MouseLook:
             return out + "mouse look " + xy(e.delta);
+        case InputEventKind::ScreenSize:
+            return out + "screen " + xy(e.position);
         case InputEventKind::MouseButtonDown:
             return out + "mouse down " + std::to_string(e.index);
         case InputEventKind::MouseButtonUp:
@@ -70,6 +72,7 @@ TEST(InputScript, EachLineKindBecomesItsSteps) {
         {"at 50 click \"UI/Start Button\"", "50 click UI/Start Button"},
         {"at 60 mouse move 5 -2", "60 mouse by 5,-2"},
         {"mouse look -30 4", "1 mouse look -30,4"},
+        {"at 3 screen 1920 1080", "3 screen 1920,1080"},
         {"mouse at 100 200\nmouse tap 1", "1 mouse to 100,200; 1 mouse down 1; 2 mouse up 1"},
         {"axis Horizontal -0.5\nbutton down Jump  # the on-screen one",
          "1 axis Horizontal -0.5; 1 button down Jump"},
@@ -101,6 +104,7 @@ TEST(InputScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"mouse down 3", "bad.txt:1: a mouse button must be 0 to 2, got 3"},
         {"mouse jump",
          "bad.txt:1: expected move, at, look, down, up or tap after mouse, got 'jump'"},
+        {"screen 0 720", "bad.txt:1: a width in pixels must be 1 to 16384, got 0"},
         {"click \"UI/Start", "bad.txt:1: a quoted text has no closing quote"},
         {"jump", "bad.txt:1: unknown command 'jump'"},
         {"key down A extra", "bad.txt:1: unexpected 'extra' at the end of the line"},
