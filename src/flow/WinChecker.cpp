@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "economy/TutorShop.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
@@ -42,7 +43,6 @@ BB_REFLECT(WinChecker) {
 
 namespace {
 // Looked up by name: the shop tutorial marks its level by carrying this component.
-constexpr const char* kTutorShopType = "TutorShop";
 constexpr int kTutorialBonus = 420;
 constexpr int kCoinsPerLevel = 30;
 constexpr float kEndDelay = 3;
@@ -138,8 +138,7 @@ Routine WinChecker::WinDelay() {
     SavedState::ReadGuarded(Keys::AdIndex, AdIndex);
     AdIndex += 1;
     SavedState::SetIntAndSave(Keys::AdIndex, AdIndex);
-    const TypeInfo* tutor = TypeInfo::Find(kTutorShopType);
-    if (tutor && GetGameObject().GetComponent(*tutor)) {
+    if (GetComponent<TutorShop>()) {
         SavedState::SetIntAndSave(Keys::TutorProgress, 1);
         GlobalMoney += kTutorialBonus;
         SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
