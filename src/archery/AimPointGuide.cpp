@@ -1,6 +1,7 @@
 // Puts the aiming marks where an arrow released now would land, following its flight ahead.
 #include "archery/AimPointGuide.h"
 
+#include "archery/Arrow.h"
 #include "archery/RotatingBtn.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/physics/Physics.h"
@@ -16,10 +17,10 @@ BB_REFLECT(AimPointGuide) {
 }
 
 namespace {
-// What an arrow flies through: the shooter's own target, creature roots, other arrows.
+// What an arrow flies through, and other arrows in flight, which will be gone by then.
 bool FliesThrough(const RaycastHit& hit) {
     const GameObject* g = hit.gameObject;
-    return !g || g->CompareTag(Tags::TargetPlayer) || g->CompareTag(Tags::Enemy) ||
+    return !g || !hit.collider || Arrow::FliesThrough(*hit.collider) ||
            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::ArrowEnemy);
 }
 

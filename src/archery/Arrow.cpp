@@ -38,9 +38,9 @@ void Arrow::FixedUpdate() {
 void Arrow::OnTriggerEnter(Collider& other) {
     if (spent_)
         return;
+    if (FliesThrough(other))
+        return;
     const std::string& tag = other.Tag();
-    if (tag == Tags::TargetPlayer || tag == Tags::Enemy)
-        return;  // the shooter's own target, or a creature's root: fly on to the zones
     if (tag == Tags::Water) {
         WaterHit();
     } else if (tag == Tags::Head) {
@@ -52,6 +52,17 @@ void Arrow::OnTriggerEnter(Collider& other) {
     } else {
         Hitted();
     }
+}
+
+bool Arrow::FliesThrough(const Collider& other) {
+    return other.CompareTag(Tags::TargetPlayer) || other.CompareTag(Tags::Enemy) ||
+           IsLevelLogic(other);
+}
+
+bool Arrow::IsLevelLogic(const Collider& other) {
+    const std::string& tag = other.Tag();
+    return other.isTrigger && tag != Tags::Water && tag != Tags::Head && tag != Tags::Body &&
+           tag != Tags::Limb && tag != Tags::Arrow && tag != Tags::ArrowEnemy;
 }
 
 void Arrow::HitZone(Collider& zone, bool ThirdPersonCharacter::*flag) {

@@ -26,6 +26,13 @@ class Arrow : public Behaviour {
     /// A creature's hit zone: its hit effect, then gone.
     void EnemyHit();
 
+    /// What a player's arrow passes without acting: the shooter's own target, creature roots
+    /// and level logic.
+    static bool FliesThrough(const Collider& other);
+    /// The triggers of level logic (waypoints, escape points, alarm zones, blasts) that nobody
+    /// sees: no arrow stops on them. Water, hit zones and arrows are not among them.
+    static bool IsLevelLogic(const Collider& other);
+
   private:
     void HitZone(Collider& zone, bool ThirdPersonCharacter::*flag);
     void Effect(const Ref<GameObject>& effect);

@@ -1,6 +1,7 @@
 // The homing part of an enemy arrow: flies forward while steering onto the player's hit target.
 #include "enemies/ArrowEnemy.h"
 
+#include "archery/Arrow.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/physics/Collider.h"
 
@@ -50,6 +51,8 @@ void ArrowEnemy::OnTriggerEnter(Collider& other) {
         rotate = false;  // past the target it flies on straight; the player decides the harm
         return;
     }
+    if (Arrow::IsLevelLogic(other))
+        return;  // waypoints and the like are invisible: it flies on through them
     EndWith(MissEffect);
 }
 

@@ -25,7 +25,8 @@ void GlowBlinkMaterial::Start() {
     const GameObject& model = Model ? *Model : GetGameObject();
     objectRenderer.clear();
     for (BoxModel* box : model.GetComponentsInChildren<BoxModel>(true)) {
-        box->EnableEmission();
+        // At rest the glow is the start colour, whatever colour the model was drawn with.
+        box->SetEmission(startEmissionColor);
         objectRenderer.emplace_back(box);
     }
 }

@@ -1,10 +1,12 @@
 // The playing bot: loads levels in turn and plays each through the aim button, as a player would.
 #include "flow/AutoPlay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "archery/AimPointGuide.h"
+#include "archery/ForCamRotate.h"
 #include "archery/RotatingBtn.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
@@ -30,6 +32,12 @@ constexpr double kOutOfArrowsWait = 6;  // last arrow's flight and the end seque
 constexpr double kCancelWait = 0.1;     // the cancel click's release lands first
 constexpr double kDeclineEvery = 0.5;
 constexpr double kLoadWait = 1;
+constexpr double kHiddenGrace = 0.5;  // a zone may vanish behind a post for this long mid-aim
+constexpr float kYawSlack = 3;        // degrees past the rig's turn limit the arrow can still reach
+constexpr int kEyeSteps = 4;  // the turned eye settles in a few steps: it swings near the rig
+// A limb hit does little: before spending an arrow on one, give a head or body this long to show.
+constexpr double kLimbPatience = 3;
+constexpr float kLimbRank = 1e4f;  // added to a limb's distance when ranking zones
 
 bool Shown(const char* path) {
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
@@ -43,36 +51,52 @@ Vec3 ZonePoint(GameObject& zone) {
     return zone.GetTransform().TransformPoint(box ? box->center : Vec3(0));
 }
 
-GameObject* ZoneTagged(Transform& root, const char* tag) {
+void ZonesTagged(Transform& root, const char* tag, std::vector<GameObject*>& out) {
     if (root.GetGameObject().CompareTag(tag) && root.GetGameObject().ActiveInHierarchy())
-        return &root.GetGameObject();
-    for (Transform* child : root.Children()) {
-        if (GameObject* found = ZoneTagged(*child, tag))
-            return found;
-    }
-    return nullptr;
+        out.push_back(&root.GetGameObject());
+    for (Transform* child : root.Children())
+        ZonesTagged(*child, tag, out);
 }
 
-bool BelongsTo(const GameObject* part, const GameObject& creature) {
-    for (const Transform* t = part ? &part->GetTransform() : nullptr; t; t = t->Parent()) {
-        if (&t->GetGameObject() == &creature)
-            return true;
-    }
-    return false;
+// Head first (it kills soonest), then the body, then the limbs a cover may leave out.
+std::vector<GameObject*> ZonesOf(GameObject& creature) {
+    std::vector<GameObject*> zones;
+    for (const char* tag : {Tags::Head, Tags::Body, Tags::Limb})
+        ZonesTagged(creature.GetTransform(), tag, zones);
+    return zones;
 }
 
-// Nothing but the creature itself (or things arrows fly through) between the eye and the point.
-bool InSight(const Vec3& eye, const Vec3& point, const GameObject& creature) {
-    const Vec3 to = point - eye;
-    for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
-        const GameObject* g = hit.gameObject;
-        if (!g || (hit.collider && hit.collider->isTrigger) || BelongsTo(g, creature) ||
-            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::TargetPlayer) ||
-            g->CompareTag(Tags::Enemy))
-            continue;
-        return false;
+float Heading(const Vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+// Where the aiming eye stands once the rig has turned to face `point`. The eye sits off the rig's
+// axis and swings with its yaw, so what it sees from the last aim's heading says little about a
+// creature elsewhere. None when the rig cannot turn that far.
+std::optional<Vec3> TurnedEye(const RotatingBtn& button, const Vec3& point) {
+    const Transform* eye = button.AimCoords.Get();
+    const GameObject* rigObject = button.CameraRoot.Get();
+    if (!eye)
+        return std::nullopt;
+    if (!rigObject)
+        return eye->Position();
+    const Transform& rig = rigObject->GetTransform();
+    const float yawNow = Math::ToEuler(rig.Rotation()).y;
+    const Vec3 offset = eye->Position() - rig.Position();
+    Vec3 at = eye->Position();
+    float yaw = yawNow;
+    for (int i = 0; i < kEyeSteps; ++i) {
+        yaw = Heading(point - at);
+        at = rig.Position() + Math::Euler(0, yaw - yawNow, 0) * offset;
     }
-    return true;
+    const auto* turn = rigObject->GetComponent<ForCamRotate>();
+    if (turn && turn->HorizontalClamp) {
+        // The rig's yaw is the negated turn the drag accumulates.
+        const float reach = Math::Clamp(yaw, -turn->HorizontalMax, -turn->HorizontalMin);
+        if (std::abs(Math::DeltaAngle(yaw, reach)) > kYawSlack)
+            return std::nullopt;
+    }
+    return at;
 }
 
 RotatingBtn* AimButton() {
@@ -123,6 +147,27 @@ bool AutoPlayReport::AllWon() const {
     for (const AutoPlayResult& r : levels) {
         if (!r.won)
             return false;
+    }
+    return true;
+}
+
+bool AutoPlay::IsPartOf(const GameObject* part, const GameObject& creature) {
+    for (const Transform* t = part ? &part->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (&t->GetGameObject() == &creature)
+            return true;
+    }
+    return false;
+}
+
+bool AutoPlay::InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature) {
+    const Vec3 to = point - eye;
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
+        const GameObject* g = hit.gameObject;
+        if (!g || (hit.collider && hit.collider->isTrigger) || IsPartOf(g, creature) ||
+            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::TargetPlayer) ||
+            g->CompareTag(Tags::Enemy))
+            continue;
+        return false;
     }
     return true;
 }
@@ -239,6 +284,9 @@ void AutoPlay::StartLevel(WinChecker&, RotatingBtn& button) {
     phaseStart_ = levelRealStart_;
     outOfArrowsSince_ = -1;
     track_ = Track{};
+    shot_ = Shot{};
+    missed_.clear();
+    limbsOnlySince_ = -1;
     phase_ = Phase::Cover;
 }
 
@@ -307,26 +355,67 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
     return false;
 }
 
-GameObject* AutoPlay::PickZone(const Vec3& eye) const {
+bool AutoPlay::Missed(const GameObject& zone) const {
+    for (const Ref<GameObject>& m : missed_) {
+        if (m.Get() == &zone)
+            return true;
+    }
+    return false;
+}
+
+GameObject* AutoPlay::ZoneInSight(const RotatingBtn& button, GameObject& creature) const {
+    GameObject* missedInSight = nullptr;
+    for (GameObject* zone : ZonesOf(creature)) {
+        const Vec3 point = ZonePoint(*zone);
+        const std::optional<Vec3> eye = TurnedEye(button, point);
+        if (!eye || !InClearSight(*eye, point, creature))
+            continue;
+        if (!Missed(*zone))
+            return zone;
+        if (!missedInSight)
+            missedInSight = zone;
+    }
+    return missedInSight;  // every zone in sight was missed: go round them again
+}
+
+GameObject* AutoPlay::PickZone(const RotatingBtn& button) {
+    const Transform* eye = button.AimCoords.Get();
+    if (!eye)
+        return nullptr;
     GameObject* best = nullptr;
     float bestDistance = 0;
     for (GameObject* creature : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
         const auto* body = creature->GetComponent<ThirdPersonCharacter>();
         if (!body || body->IsDead() || !creature->ActiveInHierarchy())
             continue;
-        for (const char* tag : {Tags::Head, Tags::Body}) {
-            GameObject* zone = ZoneTagged(creature->GetTransform(), tag);
-            if (!zone || !InSight(eye, ZonePoint(*zone), *creature))
-                continue;
-            const float distance = Math::Distance(eye, ZonePoint(*zone));
-            if (!best || distance < bestDistance) {
-                best = zone;
-                bestDistance = distance;
-            }
-            break;
+        GameObject* zone = ZoneInSight(button, *creature);
+        if (!zone)
+            continue;
+        if (Missed(*zone)) {
+            // Round again from the head: forget this creature's misses.
+            std::erase_if(missed_, [creature](const Ref<GameObject>& m) {
+                return !m || IsPartOf(m.Get(), *creature);
+            });
+        }
+        // Any head or body before a limb, then the nearest.
+        const float distance = Math::Distance(eye->Position(), ZonePoint(*zone)) +
+                               (zone->CompareTag(Tags::Limb) ? kLimbRank : 0.0f);
+        if (!best || distance < bestDistance) {
+            best = zone;
+            bestDistance = distance;
         }
     }
     return best;
+}
+
+void AutoPlay::JudgeShot() {
+    if (!shot_.pending || AnyArrowFlying())
+        return;
+    shot_.pending = false;
+    GameObject* zone = shot_.zone.Get();
+    const auto* body = zone ? zone->GetComponentInParent<ThirdPersonCharacter>() : nullptr;
+    if (body && !body->IsDead() && body->HP == shot_.hpBefore && !Missed(*zone))
+        missed_.push_back(zone);
 }
 
 void AutoPlay::Follow(float dt) {
@@ -341,12 +430,20 @@ void AutoPlay::Follow(float dt) {
 }
 
 void AutoPlay::PlayCover(RotatingBtn& button) {
+    JudgeShot();
     if (Time::UnscaledSeconds() - phaseStart_ < CoverPause || button.Zooming || AnyArrowFlying())
         return;
-    const Transform* eye = button.AimCoords.Get();
-    if (!eye)
-        return;
-    GameObject* zone = PickZone(eye->Position());
+    // With nothing in sight the bot stays in cover and looks again next frame: creatures walk.
+    GameObject* zone = PickZone(button);
+    const double now = Time::UnscaledSeconds();
+    if (!zone || !zone->CompareTag(Tags::Limb)) {
+        limbsOnlySince_ = -1;
+    } else {
+        if (limbsOnlySince_ < 0)
+            limbsOnlySince_ = now;
+        if (now - limbsOnlySince_ < kLimbPatience)
+            return;
+    }
     if (!zone)
         return;
     if (track_.zone.Get() != zone)
@@ -385,6 +482,32 @@ void AutoPlay::PlayCancel() {
     phaseStart_ = Time::UnscaledSeconds();
 }
 
+bool AutoPlay::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature) {
+    const Vec3 point = ZonePoint(zone);
+    const std::optional<Vec3> eye = TurnedEye(button, point);
+    if (eye && InClearSight(*eye, point, creature)) {
+        track_.hiddenSince = -1;
+        return true;
+    }
+    // Partly hidden now: another zone of the same creature may still be open; a limb only once
+    // the rest has stayed hidden a while.
+    GameObject* other = ZoneInSight(button, creature);
+    const double now = Time::UnscaledSeconds();
+    if (track_.hiddenSince < 0)
+        track_.hiddenSince = now;
+    const bool waited = now - track_.hiddenSince > kHiddenGrace;
+    if (other && (waited || !other->CompareTag(Tags::Limb))) {
+        track_.zone = other;
+        track_.last = ZonePoint(*other);
+        track_.hiddenSince = -1;
+        settled_ = 0;
+        return true;
+    }
+    if (waited)
+        GiveUpAim(button);  // gone behind cover: wait for it, or another, to show again
+    return false;
+}
+
 void AutoPlay::PlayAim(RotatingBtn& button) {
     ScriptedInput& input = ScriptedInput::Of(Engine::Current());
     const double held = Time::UnscaledSeconds() - phaseStart_;
@@ -393,11 +516,18 @@ void AutoPlay::PlayAim(RotatingBtn& button) {
     const Camera* view = Camera::Main();
     AimPointGuide* guide = Guide(button);
     const std::optional<float> speed = AimPointGuide::LaunchSpeed(button);
-    if (!zone || !body || body->IsDead() || !view || !guide || !speed || !button.Gun ||
-        held > kAimLimit) {
+    if (!zone || !body || body->IsDead() || !view || !guide || !speed || !button.Gun) {
         GiveUpAim(button);
         return;
     }
+    if (held > kAimLimit) {
+        missed_.push_back(zone);  // it never settled there: another zone or creature next
+        GiveUpAim(button);
+        return;
+    }
+    if (!KeepInSight(button, *zone, body->GetGameObject()))
+        return;
+    zone = track_.zone.Get();
     const AimPointGuide::Flight flight = guide->Predict(button.Gun->GetTransform(), *speed);
     const Transform& eye = view->GetTransform();
     const Vec3 target = ZonePoint(*zone);
@@ -425,6 +555,7 @@ void AutoPlay::PlayAim(RotatingBtn& button) {
         return;
     }
     if (++settled_ >= kSettledFrames && button.CanShoot) {
+        shot_ = Shot{zone, body->HP, true};
         input.PointerUp(0);
         phase_ = Phase::Cover;
         phaseStart_ = Time::UnscaledSeconds();

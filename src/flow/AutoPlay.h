@@ -56,6 +56,11 @@ class AutoPlay : public EngineSystem {
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
     /// The host's game hook: with --autoplay adds the bot (levels from --levels, else 1).
     /// False (the run stops) on a bad --levels value.
+    /// Nothing solid between the eye and the point: the creature's own parts, creature roots,
+    /// triggers, arrows and the player's target let the line through, as they let arrows through.
+    static bool InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature);
+    /// `part` is `whole` or one of its descendants.
+    static bool IsPartOf(const GameObject* part, const GameObject& whole);
     static bool Install(Engine& engine, const LaunchOptions& options,
                         const std::shared_ptr<AutoPlayReport>& report);
 
@@ -68,6 +73,13 @@ class AutoPlay : public EngineSystem {
         Vec3 last{0};
         Vec3 velocity{0};
         bool seen = false;
+        double hiddenSince = -1;  // frame time the zone went out of sight, -1 while in sight
+    };
+    /// The last arrow let go, judged once it has landed.
+    struct Shot {
+        Ref<GameObject> zone;
+        float hpBefore = 0;
+        bool pending = false;
     };
 
     void StartLevel(WinChecker& checker, RotatingBtn& button);
@@ -76,10 +88,21 @@ class AutoPlay : public EngineSystem {
     bool CheckOutcome(WinChecker& checker, RotatingBtn& button);
     void PlayCover(RotatingBtn& button);
     void PlayAim(RotatingBtn& button);
+    /// Mid-aim: false while the zone (and every other zone of its creature) is out of sight;
+    /// past a short grace the aim is given up. May switch the tracked zone.
+    bool KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature);
     void GiveUpAim(RotatingBtn& button);
     void PlayCancel();
-    /// The hit zone to shoot at: the nearest live creature's head (else its body) in clear sight.
-    GameObject* PickZone(const Vec3& eye) const;
+    /// The hit zone to shoot at: on the nearest live creature with a zone in clear sight from
+    /// where the eye will stand once turned at it, the first such zone of head, body, limbs that
+    /// has not just been missed.
+    GameObject* PickZone(const RotatingBtn& button);
+    /// The creature's first zone in that order seen clear from the turned eye, skipping missed
+    /// zones; none when every zone is hidden.
+    GameObject* ZoneInSight(const RotatingBtn& button, GameObject& creature) const;
+    bool Missed(const GameObject& zone) const;
+    /// A landed shot that left its creature's health as it was marks its zone missed.
+    void JudgeShot();
     void Follow(float dt);
 
     std::vector<int> levels_;
@@ -93,9 +116,12 @@ class AutoPlay : public EngineSystem {
     double outOfArrowsSince_ = -1;
     double lastDecline_ = -1;
     double loadedAt_ = -1;
+    double limbsOnlySince_ = -1;  // frame time since which only limbs were in sight
     Vec2 finger_{0};
     int settled_ = 0;
     Track track_;
+    Shot shot_;
+    std::vector<Ref<GameObject>> missed_;
 };
 
 }  // namespace bb

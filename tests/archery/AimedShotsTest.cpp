@@ -67,6 +67,8 @@ TEST_F(AimedShots, EightOfTenShotsAtTheAimPointReachTheZoneUnderIt) {
         brain->SetEnabled(false);
     if (auto* agent = zombie.GetComponent<NavMeshAgent>())
         agent->SetEnabled(false);
+    // Shots would alarm the other zombies, whose escape would end the level mid-test.
+    GameObject::Find("Alarm")->SetActive(false);
     Frames(1);
     // It stays standing, and the health it loses tells which zone an arrow reached.
     body->HP = 1e6f;

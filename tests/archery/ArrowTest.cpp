@@ -77,9 +77,13 @@ TEST_F(Arrows, AStoppedArrowKeepsItsLastRotation) {
     EXPECT_LT(Math::Angle(arrow->GetTransform().Rotation(), Math::Euler(20, 30, 0)), 0.01f);
 }
 
-TEST_F(Arrows, ItFliesThroughItsShootersTargetAndCreatureRootsAndPuffsOnAWall) {
+TEST_F(Arrows, ItFliesThroughItsShootersTargetCreatureRootsAndLevelTriggersAndPuffsOnAWall) {
     Build(R"({"name": "Own", "tag": "TargetPlayer", "position": [0, 2, 0],
               "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}}]},
+             {"name": "Way", "tag": "Waypoint", "position": [0, 2, 3],
+              "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}}]},
+             {"name": "Alarm", "position": [0, 2, 9],
+              "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 6, 4]}}]},
              {"name": "Root", "tag": "Enemy", "position": [0, 2, 6],
               "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 3}}]},
              {"name": "Wall", "position": [0, 2, 12],

@@ -189,10 +189,13 @@ TEST_F(Creatures, ZombieLeavesAfterThreeSecondsUnlessDead) {
 TEST_F(Creatures, GlowPulsesUpAndDownEveryTwoSeconds) {
     GameObject* go = engine->CreateObject("Mesh");
     auto* model = go->AddComponent<BoxModel>();
+    model->emission = Color(1, 1, 1, 1);  // a model drawn with a white glow must not rest white
     auto* glow = go->AddComponent<GlowBlinkMaterial>();
-    glow->isFlashing = true;
     Steps(1);
     EXPECT_TRUE(model->IsEmissionEnabled());
+    EXPECT_NEAR(model->EmissionNow().r, 0.0f, 1e-6f);
+    glow->isFlashing = true;
+    Steps(1);  // the first pulse starts
     float peak = 0;
     for (int i = 0; i < 12; ++i) {  // the rise
         Steps(1);

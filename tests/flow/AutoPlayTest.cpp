@@ -135,12 +135,12 @@ TEST_F(AutoPlayRun, WinsTheFifthLevelsMixAggressiveFromTheStart) {
     ASSERT_EQ(report->levels.size(), 1u);
     const AutoPlayResult& r = report->levels[0];
     EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.zombies, 1) << r.Line();
+    EXPECT_EQ(r.zombies, 2) << r.Line();
     EXPECT_EQ(r.creepers, 1) << r.Line();
     EXPECT_EQ(r.skeletons, 1) << r.Line();
     EXPECT_EQ(r.pillagers, 1) << r.Line();
     EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
-    EXPECT_EQ(r.coins, 5 + 7 + 7 + 10 + 5 * 30);
+    EXPECT_EQ(r.coins, 2 * 5 + 7 + 7 + 10 + 5 * 30);
 }
 
 TEST_F(AutoPlayRun, ALevelNotWonWithinTheCapIsLost) {

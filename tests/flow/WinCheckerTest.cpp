@@ -160,6 +160,18 @@ TEST_F(WinFlow, TheFirstLevelIsWonWhenItsCreaturesDie) {
     Seconds(3.1);
     EXPECT_TRUE(Screen(Paths::WinScreen).ActiveSelf());
     EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), 2);
+    // The tutorial level: the shop tutorial is due and its coins are paid with the reward.
+    EXPECT_EQ(Prefs::GetInt(Keys::TutorProgress), 1);
+    EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 420 + Checker().Money);
+}
+
+TEST_F(WinFlow, OnlyTheTutorialLevelPaysTheTutorialCoins) {
+    OpenLevel3(1);
+    Kill(&WinChecker::DeadZombies);
+    Seconds(3.1);
+    ASSERT_TRUE(Screen(Paths::WinScreen).ActiveSelf());
+    EXPECT_FALSE(Prefs::HasKey(Keys::TutorProgress));
+    EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), Checker().Money);
 }
 
 TEST_F(WinFlow, TheLoseScreenRestartsTheLevel) {

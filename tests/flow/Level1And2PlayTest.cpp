@@ -1,0 +1,138 @@
+// The first two levels in play: step-out sight lines, zombies' escape runs, the farm's creeper.
+#include <gtest/gtest.h>
+
+#include "archery/ArcheryTestSupport.h"
+#include "archery/Player.h"
+#include "enemies/AICharacterControl.h"
+#include "enemies/Zombie.h"
+#include "flow/AutoPlay.h"
+#include "flow/LevelTestSupport.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace bb::test {
+namespace {
+
+class EarlyLevels : public ArcheryTest {
+  protected:
+    GameObject& Creature(const char* name) {
+        GameObject* found = GameObject::Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    /// Whether a straight line from the step-out eye reaches the creature's head unblocked.
+    bool HeadInSight(GameObject& creature) {
+        GameObject* head = TaggedPart(creature.GetTransform(), Tags::Head);
+        return head && AutoPlay::InClearSight(Find(Names::AimCoords).GetTransform().Position(),
+                                              ZoneCentre(*head), creature);
+    }
+    bool Lost() {
+        Transform* loss = Find(Names::PlayerRoot).GetTransform().Find(Paths::LooseTrigger);
+        return loss && loss->GetGameObject().ActiveSelf();
+    }
+};
+
+TEST_F(EarlyLevels, TheFirstLevelShowsOneZombieAtOnceAndTheOthersWalkIntoSight) {
+    Open(Scenes::FirstLevel);
+    GameObject* zombies[] = {&Creature("Zombie 1"), &Creature("Zombie 2"), &Creature("Zombie 3")};
+    EXPECT_TRUE(HeadInSight(*zombies[0])) << "the first target stands in the open";
+    EXPECT_FALSE(HeadInSight(*zombies[1])) << "behind the broken wall";
+    EXPECT_FALSE(HeadInSight(*zombies[2])) << "behind the bush";
+    bool seen[3] = {true, false, false};
+    for (int frame = 0; frame < 60 * 20 && !(seen[1] && seen[2]); frame += 10) {
+        Frames(10);
+        for (int i = 1; i < 3; ++i)
+            seen[i] = seen[i] || HeadInSight(*zombies[i]);
+    }
+    EXPECT_TRUE(seen[1]) << "Zombie 2 never came out within 20 s";
+    EXPECT_TRUE(seen[2]) << "Zombie 3 never came out within 20 s";
+}
+
+TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFromThere) {
+    struct Case {
+        const char* scene;
+        const char* zombie;
+    };
+    const Case cases[] = {{"GameScene 1", "Zombie 1"},
+                          {"GameScene 1", "Zombie 2"},
+                          {"GameScene 1", "Zombie 3"},
+                          {"GameScene 2", "Zombie 1"},
+                          {"GameScene 2", "Zombie 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.zombie);
+        Open(c.scene);
+        GameObject& zombie = Creature(c.zombie);
+        auto* ai = zombie.GetComponent<AICharacterControl>();
+        ai->Agr();
+        ASSERT_TRUE(ai->target) << "no escape point";
+        const double start = Time::Seconds();
+        auto* arrival = zombie.GetComponent<Zombie>();
+        ASSERT_NE(arrival, nullptr) << "no strike on arrival";
+        bool sighted = false;
+        for (int frame = 0; frame < 60 * 60 && !arrival->CameToTarget; ++frame) {
+            Frames(1);
+            if (frame % 30 == 0)
+                sighted = sighted || HeadInSight(zombie);
+        }
+        ASSERT_TRUE(arrival->CameToTarget) << "never reached its escape point";
+        EXPECT_GT(Time::Seconds() - start, 12) << "too short a run to stop it";
+        EXPECT_TRUE(sighted) << "it fled out of sight all the way";
+        EXPECT_TRUE(ai->agent()->IsOnNavMesh());
+        EXPECT_TRUE(Lost()) << "a zombie that got out ends the level";
+    }
+}
+
+TEST_F(EarlyLevels, TheFirstArrowIntoTheFieldSendsEveryZombieRunningForItsGate) {
+    for (const char* scene : {"GameScene 1", "GameScene 2"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        std::vector<AICharacterControl*> zombies;
+        for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
+            if (auto* ai = enemy->GetComponent<AICharacterControl>(); ai && ai->Zombie)
+                zombies.push_back(ai);
+        }
+        ASSERT_FALSE(zombies.empty());
+        Seconds(3);
+        for (AICharacterControl* ai : zombies)
+            EXPECT_FALSE(ai->Agred) << "calm until the player shoots";
+        // An arrow from the step-out spot over the field, high enough to hit nothing.
+        const Vec3 from = Find(Names::AimCoords).GetTransform().Position() + Vec3(0, 0, 1);
+        GameObject* arrow = engine->Instantiate(*engine->Loader().Prefab("Arrow"), from,
+                                                Math::LookRotation({0, 0.3f, 1}));
+        auto* body = arrow->GetComponent<Rigidbody>();
+        body->SetKinematic(false);
+        body->AddForce(Math::Normalized(Vec3(0, 0.3f, 1)) * 30.0f, ForceMode::Impulse);
+        Frames(30);
+        for (AICharacterControl* ai : zombies) {
+            SCOPED_TRACE(ai->GetGameObject().Name());
+            EXPECT_TRUE(ai->Agred);
+            ASSERT_TRUE(ai->target);
+            EXPECT_EQ(ai->target->Name(), Names::EscapePoint);
+        }
+    }
+}
+
+TEST_F(EarlyLevels, TheFarmsCreeperComesOutOfTheBarnAndBlowsUpAtTheCoverUnlessShot) {
+    Open("GameScene 2");
+    GameObject& creeper = Creature("Creeper 1");
+    EXPECT_FALSE(HeadInSight(creeper)) << "it waits inside the barn";
+    auto* player = GameObject::FindWithTag(Tags::Player)->GetComponent<Player>();
+    const double start = Time::Seconds();
+    double inSight = 0;
+    for (int frame = 0; frame < 60 * 90 && !player->Died; frame += 10) {
+        Frames(10);
+        if (creeper.ActiveInHierarchy() && HeadInSight(creeper))
+            inSight += 10.0 / 60;
+    }
+    ASSERT_TRUE(player->Died) << "the creeper never reached the cover";
+    EXPECT_FALSE(creeper.ActiveSelf()) << "it went off";
+    EXPECT_GT(Time::Seconds() - start, 20);
+    EXPECT_GT(inSight, 10) << "a player must see it coming for a while";
+}
+
+}  // namespace
+}  // namespace bb::test
