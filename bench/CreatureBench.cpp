@@ -1,4 +1,4 @@
-// Whole-frame cost of a 64 x 64 level with patrolling zombies and 100 arrows in flight, headless.
+// Whole-frame cost of a 64 x 64 level with patrolling zombies and arrows in flight, headless.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +20,6 @@ namespace bb {
 namespace {
 
 constexpr int kLevel = 64;
-constexpr int kArrows = 100;
 constexpr double kFrame = 1.0 / 60;
 constexpr float kArrowForce = 30;   // the bow's impulse
 constexpr float kArrowLife = 4;     // as a shot from the bow
@@ -54,7 +53,7 @@ GameObject* BuildOne(Engine& engine, const std::string& json, const char* label)
 
 class CreatureLevel {
   public:
-    CreatureLevel(Engine& engine, int creatures) : engine_(engine) {
+    CreatureLevel(Engine& engine, int creatures, int arrows) : engine_(engine) {
         BuildOne(engine, kLevelJson, "creature bench level");
         GameObject& zombie = *engine.Loader().Prefab("Zombie");
         arrow_ = engine.Loader().Prefab("Arrow");
@@ -78,7 +77,7 @@ class CreatureLevel {
                 body->HP = 1e9f;
             creatures_.push_back(c);
         }
-        arrows_.resize(kArrows);
+        arrows_.resize(static_cast<size_t>(arrows));
     }
 
     // Shoots again every arrow that has landed or timed out, as the bow launches one.
@@ -126,11 +125,12 @@ class CreatureLevel {
 };
 
 // One frame as the host runs it: input, physics steps due, behaviours, navigation, end of frame.
+// Without arrows it shows what the creatures alone cost.
 void BM_CreatureFrame(benchmark::State& state) {
     const int creatures = static_cast<int>(state.range(0));
     Random::Seed(20261223);
     Engine engine;
-    CreatureLevel level(engine, creatures);
+    CreatureLevel level(engine, creatures, static_cast<int>(state.range(1)));
     for (int i = 0; i < kWarmupFrames; ++i) {
         level.Relaunch();
         Input::RunFrame(engine, kFrame);
@@ -156,10 +156,11 @@ void BM_CreatureFrame(benchmark::State& state) {
         static_cast<double>(level.Launched() - before) / std::max(frames, 1);
 }
 BENCHMARK(BM_CreatureFrame)
-    ->ArgName("creatures")
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
+    ->ArgNames({"creatures", "arrows"})
+    ->Args({10, 100})
+    ->Args({50, 100})
+    ->Args({200, 100})
+    ->Args({200, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1)
     ->Repetitions(3)

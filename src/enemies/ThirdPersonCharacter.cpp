@@ -57,7 +57,9 @@ BB_REFLECT(ThirdPersonCharacter) {
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kMaxPassedMove = 4;  // agent speeds up to this reach the animator unchanged
+constexpr float kGroundSkin = 0.02f;   // how far past its length the ground probe still counts
+constexpr float kRisingSpeed = 0.05f;  // slower upward drift than this is resting, not a jump
+constexpr float kMaxPassedMove = 4;    // agent speeds up to this reach the animator unchanged
 constexpr float kDampTime = 0.1f;
 }  // namespace
 
@@ -264,6 +266,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
         HandleGroundedMovement(crouch, jump);
     else
         HandleAirborneMovement();
+    headroomKnown_ = false;
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move);
@@ -272,8 +275,10 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
 void ThirdPersonCharacter::CheckGroundStatus() {
     RaycastHit hit;
     const Vec3 origin = GetTransform().Position() + Vec3(0, 0.1f, 0);
-    if (Physics::Raycast(origin, Vec3(0, -1, 0), m_GroundCheckDistance, hit, Physics::AllLayers,
-                         QueryTriggers::Ignore)) {
+    // The probe's end lies exactly on the floor of a body at rest: a skin past it makes the
+    // floor count.
+    if (Physics::Raycast(origin, Vec3(0, -1, 0), m_GroundCheckDistance + kGroundSkin, hit,
+                         Physics::AllLayers, QueryTriggers::Ignore)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
         m_RootMotion = true;
@@ -307,10 +312,20 @@ void ThirdPersonCharacter::HandleAirborneMovement() {
     const float vy = m_Rigidbody ? m_Rigidbody->Velocity().y : 0.0f;
     if (m_Rigidbody && !m_Rigidbody->IsKinematic())
         m_Rigidbody->AddForce(Vec3(0, -kGravity * (m_GravityMultiplier - 1), 0));
-    m_GroundCheckDistance = vy < 0 ? m_OrigGroundCheckDistance : 0.01f;
+    // A body resting after a landing has no vertical speed at all: that is not rising.
+    m_GroundCheckDistance = vy < kRisingSpeed ? m_OrigGroundCheckDistance : 0.01f;
 }
 
-bool ThirdPersonCharacter::HeadroomBlocked() const {
+bool ThirdPersonCharacter::HeadroomBlocked() {
+    // The world does not change within one move, so one cast answers both of its checks.
+    if (headroomKnown_)
+        return headroomBlocked_;
+    headroomKnown_ = true;
+    headroomBlocked_ = HeadroomCast();
+    return headroomBlocked_;
+}
+
+bool ThirdPersonCharacter::HeadroomCast() const {
     if (!m_Capsule)
         return false;
     const float radius = m_Capsule->radius * k_Half;

@@ -81,7 +81,8 @@ class ThirdPersonCharacter : public Behaviour, public RootMotionReceiver {
     void HandleAirborneMovement();
     void ScaleCapsuleForCrouching(bool crouch);
     void PreventStandingInLowHeadroom();
-    bool HeadroomBlocked() const;
+    bool HeadroomBlocked();
+    bool HeadroomCast() const;
     void UpdateAnimator(const Vec3& move);
     void BeginDeath();
     void FinishDeath();
@@ -97,7 +98,9 @@ class ThirdPersonCharacter : public Behaviour, public RootMotionReceiver {
     Vec3 m_CapsuleCenter{0, 1, 0};
     bool m_Crouching = false;
     bool m_RootMotion = true;
-    bool dead_ = false;  // a body without an AI still dies once
+    bool dead_ = false;           // a body without an AI still dies once
+    bool headroomKnown_ = false;  // within the current Move
+    bool headroomBlocked_ = false;
 };
 
 }  // namespace bb

@@ -35,9 +35,8 @@ const char* kCamera = R"(
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -4], "rotation": [0, 90, 0],
    "components": [{"type": "Camera"}]},)";
 
-// The probe reaches 0.1 past the floor: at the default 0.1 it ends exactly on the floor of a
-// resting body (see the disabled test at the end).
-std::string Walker(bool pc, float probe = 0.2f) {
+// The shipped probe length, 0.1, ends exactly on the floor of a resting body.
+std::string Walker(bool pc, float probe = 0.1f) {
     return std::string(R"(
   {"name": "Walker", "components": [
      {"type": "Animator", "fields": {"controller": "Humanoid"}},
@@ -57,7 +56,7 @@ class UserControl : public ::testing::Test {
         engine.reset();
         Prefs::Install(nullptr);
     }
-    void Build(bool camera, bool pc, float probe = 0.2f) {
+    void Build(bool camera, bool pc, float probe = 0.1f) {
         engine.reset();
         Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
         store = PrefsStore::OpenInMemory();
@@ -182,8 +181,8 @@ TEST_F(UserControl, CrouchingHalvesTheCapsuleAndALowCeilingKeepsItDown) {
 // the default, ends exactly on the floor and a hit at the very end of a ray is not reported), and
 // once it has landed from a jump its probe shrinks to 0.01 for good (the resting body's vertical
 // speed is exactly 0, which counts as rising). Grounded decides root motion, crouch and jump.
-TEST_F(UserControl, DISABLED_ABodyAtRestOnTheFloorIsGroundedWithTheDefaultProbeAndAfterALanding) {
-    Build(true, true, 0.1f);
+TEST_F(UserControl, ABodyAtRestOnTheFloorIsGroundedWithTheDefaultProbeAndAfterALanding) {
+    Build(true, true);
     EXPECT_TRUE(body->IsGrounded()) << "standing";
     Build(true, true);
     Script().PressKey(KeyCode::Space);

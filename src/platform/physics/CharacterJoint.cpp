@@ -101,6 +101,11 @@ void WorldImpl::TryCreateJoint(JointNode& j) {
     j.b = other;
     j.hadConnected = other != nullptr;
     j.constraint = std::move(c);
+    // A dynamic side swings from the other, which must then be where Bullet sees it.
+    if (!a->applied.kinematic)
+        UnparkPartners(*a);
+    if (other && !other->applied.kinematic)
+        UnparkPartners(*other);
 }
 
 void WorldImpl::DestroyJoint(JointNode& j) {

@@ -25,6 +25,17 @@ struct QueryFilter {
             return false;
         return !(n->trigger && triggers == QueryTriggers::Ignore);
     }
+    /// False when no collider of the object can pass, so that its shapes need no testing.
+    bool MayAccept(const btBroadphaseProxy* proxy) const {
+        const PhysObject* po =
+            ObjectOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!po)
+            return false;
+        if (!po->compound)
+            return Accepts(po->Child(0));
+        return std::any_of(po->children.begin(), po->children.end(),
+                           [this](const ColliderNode* n) { return Accepts(n); });
+    }
 };
 
 ColliderNode* NodeOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
@@ -46,8 +57,7 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayResultCallback::needsCollision(proxy) &&
-               ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+        return RayResultCallback::needsCollision(proxy) && filter_.MayAccept(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         ColliderNode* n = NodeOf(r.m_collisionObject, r.m_localShapeInfo);
@@ -83,8 +93,7 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
     OverlapCollector(const btCollisionObject* self, QueryFilter filter)
         : self_(self), filter_(filter) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ContactResultCallback::needsCollision(proxy) &&
-               ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+        return ContactResultCallback::needsCollision(proxy) && filter_.MayAccept(proxy);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
@@ -108,6 +117,25 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
     QueryFilter filter_;
 };
 
+/// A sphere cast's hits among what the filter passes, leaving out single colliders the sphere
+/// starts inside (it passes out of those, and their penetration tests are the costly ones).
+class QuerySweep : public SweepCollector {
+  public:
+    QuerySweep(QueryFilter filter, const std::vector<ColliderNode*>& inside)
+        : SweepCollector(nullptr), filter_(filter), inside_(inside) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!SweepCollector::needsCollision(proxy) || !filter_.MayAccept(proxy))
+            return false;
+        const PhysObject* po = ObjectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return po->compound ||
+               std::find(inside_.begin(), inside_.end(), po->Child(0)) == inside_.end();
+    }
+
+  private:
+    QueryFilter filter_;
+    const std::vector<ColliderNode*>& inside_;
+};
+
 std::vector<ColliderNode*> Overlaps(WorldImpl& w, const Vec3& center, float radius,
                                     QueryFilter filter) {
     btSphereShape sphere(std::max(radius, 1e-4f));
@@ -115,7 +143,9 @@ std::vector<ColliderNode*> Overlaps(WorldImpl& w, const Vec3& center, float radi
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(Pose(center, Quat(1, 0, 0, 0)));
     OverlapCollector cb(&probe, filter);
+    w.dispatcher.overlapQuery = true;
     w.world.contactTest(&probe, cb);
+    w.dispatcher.overlapQuery = false;
     return std::move(cb.found);
 }
 
@@ -212,7 +242,7 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
     // Like a ray, the sphere passes out of what it starts in.
     std::vector<ColliderNode*> inside = Overlaps(*w, origin, radius, filter);
     btSphereShape sphere(std::max(radius, 1e-4f));
-    SweepCollector cb(nullptr);
+    QuerySweep cb(filter, inside);
     w->world.convexSweepTest(&sphere, Pose(origin, Quat(1, 0, 0, 0)),
                              Pose(origin + dir * length, Quat(1, 0, 0, 0)), cb, 0);
     for (const SweepHit& h : cb.Sorted()) {

@@ -128,6 +128,8 @@ void ContactTracker::Touch(ColliderNode* x, ColliderNode* y, bool trigger, float
         return;
     Record rec{++serial_, step_, trigger, false};
     pairs_.emplace(key, rec);
+    ++x->contactPairs;
+    ++y->contactPairs;
     ContactEvent e = MakeEvent(
         trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, key, rec);
     e.point = ToVec(point);
@@ -290,7 +292,7 @@ void ContactTracker::Finish() {
         if (it->second.trigger && it->second.delivered) {
             events.push_back(MakeEvent(ContactEvent::Kind::TriggerExit, it->first, it->second));
         }
-        it = pairs_.erase(it);
+        it = Erase(it);
     }
     for (ContactEvent& e : entered_)
         events.push_back(std::move(e));
@@ -300,7 +302,10 @@ void ContactTracker::Finish() {
 
 std::vector<ContactEvent> ContactTracker::Forget(const ColliderNode* node, bool notify) {
     std::vector<ContactEvent> exits;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
+    // A new pair is also in the entered list, so a node without pairs has nothing to drop.
+    if (node->contactPairs == 0)
+        return exits;
+    for (auto it = pairs_.begin(); it != pairs_.end() && node->contactPairs > 0;) {
         if (it->first.a != node && it->first.b != node) {
             ++it;
             continue;
@@ -308,7 +313,7 @@ std::vector<ContactEvent> ContactTracker::Forget(const ColliderNode* node, bool 
         if (notify && it->second.trigger && it->second.delivered) {
             exits.push_back(MakeEvent(ContactEvent::Kind::TriggerExit, it->first, it->second));
         }
-        it = pairs_.erase(it);
+        it = Erase(it);
     }
     std::erase_if(entered_,
                   [&](const ContactEvent& e) { return e.keyA == node || e.keyB == node; });
@@ -386,6 +391,41 @@ bool LayerDispatcher::needsCollision(const btCollisionObject* a, const btCollisi
     if (!ca || !cb || !ca->collider || !cb->collider)
         return false;
     return w_.LayersCollide(ca->Layer(), cb->Layer());
+}
+
+namespace {
+
+bool TriggerPart(const btCollisionObjectWrapper* w) {
+    const PhysObject* po = ObjectOf(w->getCollisionObject());
+    if (!po)
+        return false;
+    const ColliderNode* n = po->Child(po->compound ? w->m_index : 0);
+    return n && n->trigger;
+}
+
+}  // namespace
+
+btCollisionAlgorithm* LayerDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
+                                                     const btCollisionObjectWrapper* b,
+                                                     btPersistentManifold* shared,
+                                                     ebtDispatcherQueryType type) {
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    // Two spheres already have a cheap exact test; the triangles of a mesh share one manifold
+    // that keeps its points from step to step, which wants exact points.
+    const bool convex = sa->isConvex() && sb->isConvex() &&
+                        !(sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                          sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) &&
+                        !a->getCollisionObject()->getCollisionShape()->isConcave() &&
+                        !b->getCollisionObject()->getCollisionShape()->isConcave();
+    const bool overlapOnly =
+        type == BT_CLOSEST_POINT_ALGORITHMS ? overlapQuery : TriggerPart(a) || TriggerPart(b);
+    if (!convex || !overlapOnly)
+        return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = this;
+    ci.m_manifold = shared;
+    return overlapOnly_.CreateCollisionAlgorithm(ci, a, b);
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {

@@ -13,6 +13,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/OverlapAlgorithm.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -111,6 +112,8 @@ struct ColliderNode {
     bool isBox = false;
     bool pending = false;
     bool trigger = false;
+    // Contact pairs it is in, so that leaving the world needs no search when there are none.
+    mutable int contactPairs = 0;
     TransformWatch watch;  // up to the body's transform (exclusive), or to the root
     ShapeKey key;
     Vec3 scale{1};
@@ -154,6 +157,9 @@ struct BodyNode {
     TransformWatch watch;
     BodySettings applied;
     bool inWorld = false;
+    // Built and following its transform, but not handed to Bullet: a kinematic body that can
+    // touch nothing (no colliders, or detection off) and holds no dynamic body by a joint.
+    bool parked = false;
     bool shapeDirty = true;
     int depth = 0;
     Vec3 scale{1};
@@ -237,7 +243,7 @@ class ContactTracker {
     void ForgetIf(Pred pred) {
         for (auto it = pairs_.begin(); it != pairs_.end();) {
             if (pred(it->first.a) || pred(it->first.b)) {
-                it = pairs_.erase(it);
+                it = Erase(it);
             } else {
                 ++it;
             }
@@ -265,27 +271,41 @@ class ContactTracker {
         bool trigger;
         bool delivered;
     };
+    using PairMap = std::unordered_map<Key, Record, KeyHash>;
+    PairMap::iterator Erase(PairMap::iterator it) {
+        --it->first.a->contactPairs;
+        --it->first.b->contactPairs;
+        return pairs_.erase(it);
+    }
     void Touch(ColliderNode* x, ColliderNode* y, bool trigger, float distance,
                const btVector3& point, const btVector3& normalYtoX);
     ContactEvent MakeEvent(ContactEvent::Kind kind, const Key& key, const Record& rec) const;
     void StopAt(BodyNode& b, float fraction, const btVector3& normal);
 
     WorldImpl& w_;
-    std::unordered_map<Key, Record, KeyHash> pairs_;
+    PairMap pairs_;
     std::vector<ContactEvent> entered_;
     uint64_t step_ = 0;
     uint64_t serial_ = 0;
 };
 
-/// Skips narrow-phase work for pairs whose layers do not collide.
+/// Skips narrow-phase work for pairs whose layers do not collide, and gives pairs with a
+/// trigger (and overlap queries) the cheaper overlap-only test.
 class LayerDispatcher : public btCollisionDispatcher {
   public:
     LayerDispatcher(btCollisionConfiguration* config, const WorldImpl& world)
         : btCollisionDispatcher(config), w_(world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a,
+                                        const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared,
+                                        ebtDispatcherQueryType type) override;
+    /// While set, closest-point queries only need to know whether shapes overlap.
+    bool overlapQuery = false;
 
   private:
     const WorldImpl& w_;
+    OverlapAlgorithm::CreateFunc overlapOnly_;
 };
 
 /// Decides which broadphase pairs exist at all: never two static objects, and two objects that
@@ -348,6 +368,11 @@ struct WorldImpl {
     /// Follows a moved part of a compound without rebuilding the body.
     void MoveChild(BodyNode& b, ColliderNode& n);
     void ApplySettings(BodyNode& b, const BodySettings& s);
+    /// Hands the built body to Bullet, or parks it when it can touch nothing.
+    void PlaceBody(BodyNode& b);
+    void Unpark(BodyNode& b);
+    /// Unparks the kinematic partners a dynamic body now swings from.
+    void UnparkPartners(const BodyNode& b);
     void TryCreateJoint(JointNode& j);
     void DestroyJoint(JointNode& j);
     void SyncPoses();
@@ -377,6 +402,7 @@ struct WorldImpl {
     std::vector<std::unique_ptr<btCollisionShape>> deadShapes;  // ditto
     std::vector<ContactEvent> deferredExits;
     bool dirty = false;
+    bool boundsFollow = false;  // awake bodies need no bounds update of their own now
     bool bodiesUnsorted = false;
     bool pendingJoints = false;
     uint64_t stepCount = 0;

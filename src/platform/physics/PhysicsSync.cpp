@@ -213,9 +213,10 @@ void WorldImpl::RebuildBody(BodyNode& b) {
         b.po.object = b.body.get();
         b.po.body = &b;
     }
-    if (b.inWorld)
+    if (b.inWorld && !b.parked)
         world.removeRigidBody(b.body.get());
     b.inWorld = false;
+    b.parked = false;
 
     const Vec3 objP = t.Position();
     const Quat objR = t.Rotation();
@@ -277,8 +278,7 @@ void WorldImpl::RebuildBody(BodyNode& b) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.lastStepPose = pose;
-    const int group = b.applied.detect ? 1 : 0;
-    world.addRigidBody(b.body.get(), group, b.applied.detect ? -1 : 0);
+    PlaceBody(b);
     b.inWorld = true;
     b.watch.Capture(t, nullptr);
     b.poseP = objP;
@@ -293,6 +293,37 @@ void WorldImpl::RebuildBody(BodyNode& b) {
     dirty = true;
 }
 
+void WorldImpl::PlaceBody(BodyNode& b) {
+    bool park = b.applied.kinematic && (b.po.children.empty() || !b.applied.detect);
+    for (const JointNode* j : b.joints) {
+        const BodyNode* other = j->a == &b ? j->b : j->a;
+        park &= !other || other->applied.kinematic;
+    }
+    b.parked = park;
+    if (!park) {
+        const int group = b.applied.detect ? 1 : 0;
+        world.addRigidBody(b.body.get(), group, b.applied.detect ? -1 : 0);
+        if (!b.applied.kinematic)
+            UnparkPartners(b);
+    }
+}
+
+void WorldImpl::Unpark(BodyNode& b) {
+    if (!b.parked)
+        return;
+    b.parked = false;
+    const int group = b.applied.detect ? 1 : 0;
+    world.addRigidBody(b.body.get(), group, b.applied.detect ? -1 : 0);
+}
+
+void WorldImpl::UnparkPartners(const BodyNode& b) {
+    for (const JointNode* j : b.joints) {
+        BodyNode* other = j->a == &b ? j->b : j->a;
+        if (other && other->inWorld)
+            Unpark(*other);
+    }
+}
+
 void WorldImpl::Teleport(BodyNode& b) {
     Transform& t = b.rb->GetTransform();
     Vec3 p = t.Position();
@@ -302,7 +333,8 @@ void WorldImpl::Teleport(BodyNode& b) {
     b.body->setInterpolationWorldTransform(pose);
     if (!b.applied.kinematic)
         b.body->activate(true);
-    world.updateSingleAabb(b.body.get());
+    if (!b.parked && !(boundsFollow && b.body->isActive()))
+        world.updateSingleAabb(b.body.get());
     b.watch.Capture(t, nullptr);
     b.poseP = p;
     b.poseR = q;
@@ -345,7 +377,8 @@ void WorldImpl::SyncPoses() {
             btTransform target =
                 Pose(b.movePos ? b.targetP : b.poseP, b.moveRot ? b.targetR : b.poseR) * b.com;
             b.body->setWorldTransform(target);
-            world.updateSingleAabb(b.body.get());
+            if (!b.parked && !boundsFollow)
+                world.updateSingleAabb(b.body.get());
         }
     }
     const size_t count = colliders.size();

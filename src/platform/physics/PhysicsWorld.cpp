@@ -26,7 +26,7 @@ WorldImpl::~WorldImpl() {
             world.removeConstraint(j->constraint.get());
     }
     for (auto& b : bodies) {
-        if (b->inWorld)
+        if (b->inWorld && !b->parked)
             world.removeRigidBody(b->body.get());
     }
     for (auto& n : colliders) {
@@ -91,9 +91,10 @@ void WorldImpl::DropBodyNode(BodyNode& b) {
     std::vector<JointNode*> attached = b.joints;
     for (JointNode* j : attached)
         DestroyJoint(*j);
-    if (b.inWorld)
+    if (b.inWorld && !b.parked)
         world.removeRigidBody(b.body.get());
     b.inWorld = false;
+    b.parked = false;
     // Its colliders stay; they find their place again (a body above, or static).
     for (ColliderNode* n : b.po.children) {
         n->owner = nullptr;
@@ -218,7 +219,10 @@ BodyNode* WorldImpl::Ready(const Rigidbody& rb) {
 
 void WorldImpl::Step(float dt) {
     Flush();
+    // Bullet refreshes the bounds of every awake object as it steps, straight after this.
+    boundsFollow = true;
     SyncPoses();
+    boundsFollow = false;
     Flush();
     ++stepCount;
     contacts.BeginStep(stepCount);
@@ -257,6 +261,11 @@ void WorldImpl::Step(float dt) {
                     .dot(local);
         }
         b->sweep = length > depth;
+    }
+    for (auto& b : bodies) {
+        // As Bullet does for the kinematic bodies it holds: their velocity is the last move.
+        if (b->parked)
+            b->body->saveKinematicState(dt);
     }
     world.stepSimulation(dt, 0, dt);
     contacts.SweepContinuous();

@@ -1,0 +1,67 @@
+// Whole-frame cost of each shipped level ("GameScene 1".."5"), headless, once its opening has run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/Prefs.h"
+
+namespace bb {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWarmupFrames = 180;  // mesh builds, starts, first walks and first waits
+// Ten seconds of play: the opening of a level, before its creatures have reached their goals.
+constexpr int kMeasuredFrames = 600;
+
+double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+// One frame as the host runs it, nobody at the controls.
+void BM_LevelFrame(benchmark::State& state) {
+    const std::string scene = "GameScene " + std::to_string(state.range(0));
+    Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
+    std::unique_ptr<PrefsStore> store = PrefsStore::OpenInMemory();
+    Prefs::Install(store.get());
+    Random::Seed(20261223);
+    {
+        Engine engine;
+        // Systems exist before any object, as the host makes them.
+        InputSystem::Of(engine);
+        PhysicsWorld::Of(engine);
+        AudioSystem::Of(engine);
+        engine.LoadBuildList();
+        if (!engine.LoadSceneNow(scene)) {
+            state.SkipWithError((scene + ": " + engine.FatalError()).c_str());
+        } else {
+            for (int i = 0; i < kWarmupFrames; ++i)
+                Input::RunFrame(engine, kFrame);
+            for (auto _ : state)
+                Input::RunFrame(engine, kFrame);
+            // A level that ended on its own (the player lost) was not measured throughout.
+            if (SceneManager::GetActiveScene().name != scene)
+                state.SkipWithError((scene + " was left during the run").c_str());
+            state.counters["objects"] = static_cast<double>(engine.Objects().size());
+        }
+    }
+    Prefs::Install(nullptr);
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("level")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(3)
+    ->ComputeStatistics("least", Least);
+
+}  // namespace
+}  // namespace bb
