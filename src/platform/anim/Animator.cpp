@@ -1,6 +1,8 @@
 // Animator fields, parameters, state control and binding to the model's parts.
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -12,6 +14,7 @@ BB_REFLECT(Animator) {
     r.Field("controller", &Animator::controller);
     r.Field("speed", &Animator::speed);
     r.Field("applyRootMotion", &Animator::applyRootMotion);
+    r.Field("absentParts", &Animator::absentParts);
     r.Op("SetTrigger", &Animator::SetTrigger);
     r.Op("ResetTrigger", &Animator::ResetTrigger);
     r.Op("Play", &Animator::Play);
@@ -78,9 +81,10 @@ void Animator::Bind() {
         const std::string& path = ctrl_->paths[i];
         Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
         if (!t) {
-            WarnOnce("part:" + ctrl_->name + ":" + path,
-                     "animator on '" + GetTransform().Path() + "': no part '" + path +
-                         "' for controller '" + ctrl_->name + "'; its tracks are skipped");
+            if (std::find(absentParts.begin(), absentParts.end(), path) == absentParts.end())
+                WarnOnce("part:" + ctrl_->name + ":" + path,
+                         "animator on '" + GetTransform().Path() + "': no part '" + path +
+                             "' for controller '" + ctrl_->name + "'; its tracks are skipped");
             slots_[i].target.Reset();
             continue;
         }

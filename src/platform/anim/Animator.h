@@ -33,6 +33,9 @@ class Animator : public Behaviour {
     float speed = 1;         // playback factor over every state's own speed
     /// Without a RootMotionReceiver on the object, moves the object by the root motion.
     bool applyRootMotion = false;
+    /// Parts the controller animates that this model lacks on purpose (a four-legged creature
+    /// on a two-armed controller): their tracks are skipped without a warning.
+    std::vector<std::string> absentParts;
 
     // Parameters. A name the controller lacks, or of another kind, is warned about once.
     void SetFloat(const std::string& name, float value);

@@ -75,4 +75,15 @@ TEST_F(AnimLoad, AnimatorsShareLoadedDataAndSkipMissingPartsWithOneWarning) {
     EXPECT_EQ(AnimationSystem::Of(*engine).AnimatorCount(), 3u);
 }
 
+TEST_F(AnimLoad, APartTheModelLacksOnPurposeIsSkippedSilently) {
+    LogCapture log;
+    GameObject* armless = engine->CreateObject("Legged");
+    auto* a = armless->AddComponent<Animator>();
+    a->controller = "Swinger";
+    a->absentParts = {"Arm"};
+    Frames(3, 0.1);
+    EXPECT_NEAR(a->NormalizedTime(), 0.3f, 1e-4);
+    EXPECT_FALSE(log.ContainsPart("no part 'Arm'"));
+}
+
 }  // namespace bb::test
