@@ -59,6 +59,7 @@ class AutoPlayRun : public FlowTest {
     void SetUp() override {
         FlowTest::SetUp();
         ScriptedInput::Of(*engine);
+        report = std::make_shared<AutoPlayReport>();
     }
     /// Plays `levels` from the menu as the host would, up to `seconds` of frames.
     void Play(std::vector<int> levels, double seconds, double levelCap = 0) {
@@ -94,53 +95,33 @@ TEST_F(AutoPlayRun, WinsTheFirstLevelWithinItsCapAndStopsTheRun) {
     EXPECT_EQ(r.Line().rfind("level 1: won, arrows ", 0), 0u) << r.Line();
 }
 
-TEST_F(AutoPlayRun, WinsTheSecondLevelsZombiesAndCreeper) {
-    Play({2}, 200);
-    ASSERT_TRUE(report->finished);
-    ASSERT_EQ(report->levels.size(), 1u);
-    const AutoPlayResult& r = report->levels[0];
-    EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.zombies, 2) << r.Line();
-    EXPECT_EQ(r.creepers, 1) << r.Line();
-    EXPECT_EQ(r.coins, 2 * 5 + 7 + 2 * 30);
-}
-
-TEST_F(AutoPlayRun, WinsTheThirdLevelsSkeletonArchers) {
-    Play({3}, 200);
-    ASSERT_TRUE(report->finished);
-    ASSERT_EQ(report->levels.size(), 1u);
-    const AutoPlayResult& r = report->levels[0];
-    EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.skeletons, 3) << r.Line();
-    EXPECT_EQ(r.zombies + r.creepers + r.pillagers, 0) << r.Line();
-    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
-    EXPECT_EQ(r.coins, 3 * 7 + 3 * 30);
-}
-
-TEST_F(AutoPlayRun, WinsTheFourthLevelsPillagersPastItsEnderman) {
-    // The enderman cannot be shot dead, so the level is won on the pillagers alone.
-    Play({4}, 200);
-    ASSERT_TRUE(report->finished);
-    ASSERT_EQ(report->levels.size(), 1u);
-    const AutoPlayResult& r = report->levels[0];
-    EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.pillagers, 2) << r.Line();
-    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
-    EXPECT_EQ(r.coins, 2 * 10 + 4 * 30);
-}
-
-TEST_F(AutoPlayRun, WinsTheFifthLevelsMixAggressiveFromTheStart) {
-    Play({5}, 200);
-    ASSERT_TRUE(report->finished);
-    ASSERT_EQ(report->levels.size(), 1u);
-    const AutoPlayResult& r = report->levels[0];
-    EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.zombies, 2) << r.Line();
-    EXPECT_EQ(r.creepers, 1) << r.Line();
-    EXPECT_EQ(r.skeletons, 1) << r.Line();
-    EXPECT_EQ(r.pillagers, 1) << r.Line();
-    EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
-    EXPECT_EQ(r.coins, 2 * 5 + 7 + 7 + 10 + 5 * 30);
+TEST_F(AutoPlayRun, WinsEachLaterLevelKillingEveryEnemyForItsReward) {
+    struct Case {
+        int level;
+        int zombies, creepers, skeletons, pillagers;
+        int coins;  // the win screen's reward: kills by kind plus 30 a level
+    } cases[] = {
+        {2, 2, 1, 0, 0, 2 * 5 + 7 + 2 * 30},
+        {3, 0, 0, 3, 0, 3 * 7 + 3 * 30},
+        {4, 0, 0, 0, 2, 2 * 10 + 4 * 30},  // the enderman cannot be shot dead: not an enemy
+        {5, 2, 1, 1, 1, 2 * 5 + 7 + 7 + 10 + 5 * 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TearDown();
+        SetUp();
+        Play({c.level}, 200);
+        ASSERT_TRUE(report->finished);
+        ASSERT_EQ(report->levels.size(), 1u);
+        const AutoPlayResult& r = report->levels[0];
+        EXPECT_TRUE(r.won) << r.Line();
+        EXPECT_EQ(r.zombies, c.zombies) << r.Line();
+        EXPECT_EQ(r.creepers, c.creepers) << r.Line();
+        EXPECT_EQ(r.skeletons, c.skeletons) << r.Line();
+        EXPECT_EQ(r.pillagers, c.pillagers) << r.Line();
+        EXPECT_LE(r.arrowsUsed, r.arrowsGiven);
+        EXPECT_EQ(r.coins, c.coins);
+    }
 }
 
 TEST_F(AutoPlayRun, ALevelNotWonWithinTheCapIsLost) {
