@@ -370,6 +370,8 @@ struct WorldImpl {
     void ApplySettings(BodyNode& b, const BodySettings& s);
     /// Hands the built body to Bullet, or parks it when it can touch nothing.
     void PlaceBody(BodyNode& b);
+    /// Hands the body to Bullet, in the group its collision detection asks for.
+    void AddToBullet(BodyNode& b);
     void Unpark(BodyNode& b);
     /// Unparks the kinematic partners a dynamic body now swings from.
     void UnparkPartners(const BodyNode& b);

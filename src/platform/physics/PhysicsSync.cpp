@@ -301,8 +301,7 @@ void WorldImpl::PlaceBody(BodyNode& b) {
     }
     b.parked = park;
     if (!park) {
-        const int group = b.applied.detect ? 1 : 0;
-        world.addRigidBody(b.body.get(), group, b.applied.detect ? -1 : 0);
+        AddToBullet(b);
         if (!b.applied.kinematic)
             UnparkPartners(b);
     }
@@ -312,6 +311,10 @@ void WorldImpl::Unpark(BodyNode& b) {
     if (!b.parked)
         return;
     b.parked = false;
+    AddToBullet(b);
+}
+
+void WorldImpl::AddToBullet(BodyNode& b) {
     const int group = b.applied.detect ? 1 : 0;
     world.addRigidBody(b.body.get(), group, b.applied.detect ? -1 : 0);
 }
