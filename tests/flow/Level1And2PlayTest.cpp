@@ -86,6 +86,17 @@ TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFr
     }
 }
 
+TEST_F(EarlyLevels, TheTutorialLevelExplainsTheAimCycleForAWhile) {
+    Open(Scenes::FirstLevel);
+    Transform* hint = Find("Hint").GetTransform().Find("Panel");
+    ASSERT_NE(hint, nullptr);
+    Ref<GameObject> panel(&hint->GetGameObject());
+    Seconds(11.5);
+    EXPECT_TRUE(panel && panel->ActiveInHierarchy());
+    Seconds(1);
+    EXPECT_FALSE(panel) << "the hint stays up for good";
+}
+
 TEST_F(EarlyLevels, TheFirstArrowIntoTheFieldSendsEveryZombieRunningForItsGate) {
     for (const char* scene : {"GameScene 1", "GameScene 2"}) {
         SCOPED_TRACE(scene);
