@@ -6,16 +6,14 @@
 #include <cstdlib>
 
 #include "archery/AimPointGuide.h"
-#include "archery/ForCamRotate.h"
 #include "archery/RotatingBtn.h"
 #include "enemies/ThirdPersonCharacter.h"
+#include "flow/AutoPlaySight.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/app/Application.h"
 #include "platform/app/Host.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIRect.h"
 
@@ -33,8 +31,6 @@ constexpr double kCancelWait = 0.1;     // the cancel click's release lands firs
 constexpr double kDeclineEvery = 0.5;
 constexpr double kLoadWait = 1;
 constexpr double kHiddenGrace = 0.5;  // a zone may vanish behind a post for this long mid-aim
-constexpr float kYawSlack = 3;        // degrees past the rig's turn limit the arrow can still reach
-constexpr int kEyeSteps = 4;  // the turned eye settles in a few steps: it swings near the rig
 // A limb hit does little: before spending an arrow on one, give a head or body this long to show.
 constexpr double kLimbPatience = 3;
 constexpr float kLimbRank = 1e4f;  // added to a limb's distance when ranking zones
@@ -43,60 +39,6 @@ bool Shown(const char* path) {
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
     Transform* screen = hub ? hub->GetTransform().Find(path) : nullptr;
     return screen && screen->GetGameObject().ActiveInHierarchy();
-}
-
-// The world point an arrow should meet on a zone: its collider's middle.
-Vec3 ZonePoint(GameObject& zone) {
-    const auto* box = zone.GetComponent<BoxCollider>();
-    return zone.GetTransform().TransformPoint(box ? box->center : Vec3(0));
-}
-
-void ZonesTagged(Transform& root, const char* tag, std::vector<GameObject*>& out) {
-    if (root.GetGameObject().CompareTag(tag) && root.GetGameObject().ActiveInHierarchy())
-        out.push_back(&root.GetGameObject());
-    for (Transform* child : root.Children())
-        ZonesTagged(*child, tag, out);
-}
-
-// Head first (it kills soonest), then the body, then the limbs a cover may leave out.
-std::vector<GameObject*> ZonesOf(GameObject& creature) {
-    std::vector<GameObject*> zones;
-    for (const char* tag : {Tags::Head, Tags::Body, Tags::Limb})
-        ZonesTagged(creature.GetTransform(), tag, zones);
-    return zones;
-}
-
-float Heading(const Vec3& direction) {
-    return glm::degrees(std::atan2(direction.x, direction.z));
-}
-
-// Where the aiming eye stands once the rig has turned to face `point`. The eye sits off the rig's
-// axis and swings with its yaw, so what it sees from the last aim's heading says little about a
-// creature elsewhere. None when the rig cannot turn that far.
-std::optional<Vec3> TurnedEye(const RotatingBtn& button, const Vec3& point) {
-    const Transform* eye = button.AimCoords.Get();
-    const GameObject* rigObject = button.CameraRoot.Get();
-    if (!eye)
-        return std::nullopt;
-    if (!rigObject)
-        return eye->Position();
-    const Transform& rig = rigObject->GetTransform();
-    const float yawNow = Math::ToEuler(rig.Rotation()).y;
-    const Vec3 offset = eye->Position() - rig.Position();
-    Vec3 at = eye->Position();
-    float yaw = yawNow;
-    for (int i = 0; i < kEyeSteps; ++i) {
-        yaw = Heading(point - at);
-        at = rig.Position() + Math::Euler(0, yaw - yawNow, 0) * offset;
-    }
-    const auto* turn = rigObject->GetComponent<ForCamRotate>();
-    if (turn && turn->HorizontalClamp) {
-        // The rig's yaw is the negated turn the drag accumulates.
-        const float reach = Math::Clamp(yaw, -turn->HorizontalMax, -turn->HorizontalMin);
-        if (std::abs(Math::DeltaAngle(yaw, reach)) > kYawSlack)
-            return std::nullopt;
-    }
-    return at;
 }
 
 RotatingBtn* AimButton() {
@@ -147,27 +89,6 @@ bool AutoPlayReport::AllWon() const {
     for (const AutoPlayResult& r : levels) {
         if (!r.won)
             return false;
-    }
-    return true;
-}
-
-bool AutoPlay::IsPartOf(const GameObject* part, const GameObject& creature) {
-    for (const Transform* t = part ? &part->GetTransform() : nullptr; t; t = t->Parent()) {
-        if (&t->GetGameObject() == &creature)
-            return true;
-    }
-    return false;
-}
-
-bool AutoPlay::InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature) {
-    const Vec3 to = point - eye;
-    for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
-        const GameObject* g = hit.gameObject;
-        if (!g || (hit.collider && hit.collider->isTrigger) || IsPartOf(g, creature) ||
-            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::TargetPlayer) ||
-            g->CompareTag(Tags::Enemy))
-            continue;
-        return false;
     }
     return true;
 }
@@ -365,10 +286,10 @@ bool AutoPlay::Missed(const GameObject& zone) const {
 
 GameObject* AutoPlay::ZoneInSight(const RotatingBtn& button, GameObject& creature) const {
     GameObject* missedInSight = nullptr;
-    for (GameObject* zone : ZonesOf(creature)) {
-        const Vec3 point = ZonePoint(*zone);
-        const std::optional<Vec3> eye = TurnedEye(button, point);
-        if (!eye || !InClearSight(*eye, point, creature))
+    for (GameObject* zone : BotSight::ZonesOf(creature)) {
+        const Vec3 point = BotSight::ZonePoint(*zone);
+        const std::optional<Vec3> eye = BotSight::TurnedEye(button, point);
+        if (!eye || !BotSight::InClearSight(*eye, point, creature))
             continue;
         if (!Missed(*zone))
             return zone;
@@ -394,11 +315,11 @@ GameObject* AutoPlay::PickZone(const RotatingBtn& button) {
         if (Missed(*zone)) {
             // Round again from the head: forget this creature's misses.
             std::erase_if(missed_, [creature](const Ref<GameObject>& m) {
-                return !m || IsPartOf(m.Get(), *creature);
+                return !m || BotSight::IsPartOf(m.Get(), *creature);
             });
         }
         // Any head or body before a limb, then the nearest.
-        const float distance = Math::Distance(eye->Position(), ZonePoint(*zone)) +
+        const float distance = Math::Distance(eye->Position(), BotSight::ZonePoint(*zone)) +
                                (zone->CompareTag(Tags::Limb) ? kLimbRank : 0.0f);
         if (!best || distance < bestDistance) {
             best = zone;
@@ -422,7 +343,7 @@ void AutoPlay::Follow(float dt) {
     GameObject* zone = track_.zone.Get();
     if (!zone || dt <= 0)
         return;
-    const Vec3 now = ZonePoint(*zone);
+    const Vec3 now = BotSight::ZonePoint(*zone);
     if (track_.seen)
         track_.velocity = Math::Lerp(track_.velocity, (now - track_.last) / dt, 0.3f);
     track_.last = now;
@@ -483,9 +404,9 @@ void AutoPlay::PlayCancel() {
 }
 
 bool AutoPlay::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature) {
-    const Vec3 point = ZonePoint(zone);
-    const std::optional<Vec3> eye = TurnedEye(button, point);
-    if (eye && InClearSight(*eye, point, creature)) {
+    const Vec3 point = BotSight::ZonePoint(zone);
+    const std::optional<Vec3> eye = BotSight::TurnedEye(button, point);
+    if (eye && BotSight::InClearSight(*eye, point, creature)) {
         track_.hiddenSince = -1;
         return true;
     }
@@ -498,7 +419,7 @@ bool AutoPlay::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& cr
     const bool waited = now - track_.hiddenSince > kHiddenGrace;
     if (other && (waited || !other->CompareTag(Tags::Limb))) {
         track_.zone = other;
-        track_.last = ZonePoint(*other);
+        track_.last = BotSight::ZonePoint(*other);
         track_.hiddenSince = -1;
         settled_ = 0;
         return true;
@@ -530,7 +451,7 @@ void AutoPlay::PlayAim(RotatingBtn& button) {
     zone = track_.zone.Get();
     const AimPointGuide::Flight flight = guide->Predict(button.Gun->GetTransform(), *speed);
     const Transform& eye = view->GetTransform();
-    const Vec3 target = ZonePoint(*zone);
+    const Vec3 target = BotSight::ZonePoint(*zone);
     const float depth = glm::dot(target - eye.Position(), eye.Forward());
     // Where the flight crosses the zone's depth, and how long it takes to get there.
     Vec3 crossing = flight.landing;

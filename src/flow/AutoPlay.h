@@ -56,11 +56,6 @@ class AutoPlay : public EngineSystem {
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
     /// The host's game hook: with --autoplay adds the bot (levels from --levels, else 1).
     /// False (the run stops) on a bad --levels value.
-    /// Nothing solid between the eye and the point: the creature's own parts, creature roots,
-    /// triggers, arrows and the player's target let the line through, as they let arrows through.
-    static bool InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature);
-    /// `part` is `whole` or one of its descendants.
-    static bool IsPartOf(const GameObject* part, const GameObject& whole);
     static bool Install(Engine& engine, const LaunchOptions& options,
                         const std::shared_ptr<AutoPlayReport>& report);
 

@@ -5,7 +5,7 @@
 #include "archery/Player.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Zombie.h"
-#include "flow/AutoPlay.h"
+#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -27,8 +27,8 @@ class EarlyLevels : public ArcheryTest {
     /// Whether a straight line from the step-out eye reaches the creature's head unblocked.
     bool HeadInSight(GameObject& creature) {
         GameObject* head = TaggedPart(creature.GetTransform(), Tags::Head);
-        return head && AutoPlay::InClearSight(Find(Names::AimCoords).GetTransform().Position(),
-                                              ZoneCentre(*head), creature);
+        return head && BotSight::InClearSight(Find(Names::AimCoords).GetTransform().Position(),
+                                              BotSight::ZonePoint(*head), creature);
     }
     bool Lost() {
         Transform* loss = Find(Names::PlayerRoot).GetTransform().Find(Paths::LooseTrigger);

@@ -7,7 +7,7 @@
 #include "archery/Player.h"
 #include "enemies/EnemyShoot.h"
 #include "enemies/PlayerHit.h"
-#include "flow/AutoPlay.h"
+#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/physics/Collider.h"
@@ -34,11 +34,11 @@ class ArcherLevel : public ArcheryTest, public ::testing::WithParamInterface<int
     GameObject* Blocker(GameObject& archer) {
         GameObject* head = TaggedPart(archer.GetTransform(), Tags::Head);
         EXPECT_NE(head, nullptr);
-        const Vec3 point = ZoneCentre(*head);
+        const Vec3 point = BotSight::ZonePoint(*head);
         const Vec3 eye = Button().AimCoords->Position();
         const Vec3 to = point - eye;
         for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
-            if (hit.collider->isTrigger || AutoPlay::IsPartOf(hit.gameObject, archer))
+            if (hit.collider->isTrigger || BotSight::IsPartOf(hit.gameObject, archer))
                 continue;
             return hit.gameObject;
         }

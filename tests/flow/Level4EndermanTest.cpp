@@ -7,6 +7,7 @@
 #include "enemies/AICharacterControl.h"
 #include "enemies/Enderman.h"
 #include "enemies/EnemyShoot.h"
+#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -32,7 +33,7 @@ class Level4Enderman : public ArcheryTest {
     }
     /// Whether the enderman stands on the line from the step-out eye to this pillager's head.
     bool InTheWay(GameObject& pillager) {
-        const Vec3 point = ZoneCentre(*TaggedPart(pillager.GetTransform(), Tags::Head));
+        const Vec3 point = BotSight::ZonePoint(*TaggedPart(pillager.GetTransform(), Tags::Head));
         const Vec3 eye = Button().AimCoords->Position();
         for (const RaycastHit& hit :
              Physics::RaycastAll(eye, point - eye, glm::length(point - eye))) {

@@ -8,7 +8,7 @@
 #include "archery/Player.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Zombie.h"
-#include "flow/AutoPlay.h"
+#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
@@ -66,7 +66,7 @@ TEST_P(Level5Escape, AZombieRunsForItsGateAtOnceOnTheMeshInSightAndStrikesThere)
         if (frames % 30 != 0)
             continue;
         ++samples;
-        seen += AutoPlay::InClearSight(eye, head->GetTransform().Position(), zombie) ? 1 : 0;
+        seen += BotSight::InClearSight(eye, head->GetTransform().Position(), zombie) ? 1 : 0;
         ASSERT_TRUE(ai->agent()->IsOnNavMesh()) << frames;
         ASSERT_NEAR(zombie.GetTransform().Position().y, 0, 0.2f) << frames;
     }
@@ -97,11 +97,11 @@ TEST_F(Level5Village, EachArcherAndTheStepOutSpotHaveAClearLineBothWays) {
     for (const char* name : {"Skeleton 1", "Pillager 1"}) {
         SCOPED_TRACE(name);
         GameObject& archer = At("Creatures", name);
-        EXPECT_TRUE(AutoPlay::InClearSight(
+        EXPECT_TRUE(BotSight::InClearSight(
             eye, TaggedPart(archer.GetTransform(), Tags::Head)->GetTransform().Position(), archer));
         const Transform* gun = archer.GetTransform().Find("GunPivot/Gun");
         ASSERT_NE(gun, nullptr);
-        EXPECT_TRUE(AutoPlay::InClearSight(gun->Position(), target, archer));
+        EXPECT_TRUE(BotSight::InClearSight(gun->Position(), target, archer));
     }
 }
 

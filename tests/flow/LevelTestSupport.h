@@ -1,7 +1,6 @@
 // Finding a creature's parts in the shipped levels' tests.
 #pragma once
 
-#include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
 
 namespace bb::test {
@@ -15,12 +14,6 @@ inline GameObject* TaggedPart(Transform& root, const char* tag) {
             return found;
     }
     return nullptr;
-}
-
-/// The middle of a hit zone's box in world space (its position without a box).
-inline Vec3 ZoneCentre(const GameObject& zone) {
-    const auto* box = zone.GetComponent<BoxCollider>();
-    return zone.GetTransform().TransformPoint(box ? box->center : Vec3(0));
 }
 
 }  // namespace bb::test

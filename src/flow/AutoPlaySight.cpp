@@ -1,0 +1,95 @@
+// What the playing bot can see: creatures' hit zones, the aiming eye once turned, clear lines.
+#include "flow/AutoPlaySight.h"
+
+#include <cmath>
+
+#include "archery/ForCamRotate.h"
+#include "archery/RotatingBtn.h"
+#include "flow/SceneVocabulary.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace bb::BotSight {
+
+namespace {
+constexpr float kYawSlack = 3;  // degrees past the rig's turn limit the arrow can still reach
+constexpr int kEyeSteps = 4;    // the turned eye settles in a few steps: it swings near the rig
+
+void ZonesTagged(Transform& root, const char* tag, std::vector<GameObject*>& out) {
+    if (root.GetGameObject().CompareTag(tag) && root.GetGameObject().ActiveInHierarchy())
+        out.push_back(&root.GetGameObject());
+    for (Transform* child : root.Children())
+        ZonesTagged(*child, tag, out);
+}
+
+float Heading(const Vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+}  // namespace
+
+// The world point an arrow should meet on a zone: its collider's middle.
+Vec3 ZonePoint(const GameObject& zone) {
+    const auto* box = zone.GetComponent<BoxCollider>();
+    return zone.GetTransform().TransformPoint(box ? box->center : Vec3(0));
+}
+
+// Head first (it kills soonest), then the body, then the limbs a cover may leave out.
+std::vector<GameObject*> ZonesOf(GameObject& creature) {
+    std::vector<GameObject*> zones;
+    for (const char* tag : {Tags::Head, Tags::Body, Tags::Limb})
+        ZonesTagged(creature.GetTransform(), tag, zones);
+    return zones;
+}
+
+// Where the aiming eye stands once the rig has turned to face `point`. The eye sits off the rig's
+// axis and swings with its yaw, so what it sees from the last aim's heading says little about a
+// creature elsewhere. None when the rig cannot turn that far.
+std::optional<Vec3> TurnedEye(const RotatingBtn& button, const Vec3& point) {
+    const Transform* eye = button.AimCoords.Get();
+    const GameObject* rigObject = button.CameraRoot.Get();
+    if (!eye)
+        return std::nullopt;
+    if (!rigObject)
+        return eye->Position();
+    const Transform& rig = rigObject->GetTransform();
+    const float yawNow = Math::ToEuler(rig.Rotation()).y;
+    const Vec3 offset = eye->Position() - rig.Position();
+    Vec3 at = eye->Position();
+    float yaw = yawNow;
+    for (int i = 0; i < kEyeSteps; ++i) {
+        yaw = Heading(point - at);
+        at = rig.Position() + Math::Euler(0, yaw - yawNow, 0) * offset;
+    }
+    const auto* turn = rigObject->GetComponent<ForCamRotate>();
+    if (turn && turn->HorizontalClamp) {
+        // The rig's yaw is the negated turn the drag accumulates.
+        const float reach = Math::Clamp(yaw, -turn->HorizontalMax, -turn->HorizontalMin);
+        if (std::abs(Math::DeltaAngle(yaw, reach)) > kYawSlack)
+            return std::nullopt;
+    }
+    return at;
+}
+
+bool IsPartOf(const GameObject* part, const GameObject& creature) {
+    for (const Transform* t = part ? &part->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (&t->GetGameObject() == &creature)
+            return true;
+    }
+    return false;
+}
+
+bool InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature) {
+    const Vec3 to = point - eye;
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, to, glm::length(to))) {
+        const GameObject* g = hit.gameObject;
+        if (!g || (hit.collider && hit.collider->isTrigger) || IsPartOf(g, creature) ||
+            g->CompareTag(Tags::Arrow) || g->CompareTag(Tags::TargetPlayer) ||
+            g->CompareTag(Tags::Enemy))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bb::BotSight
