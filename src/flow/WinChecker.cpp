@@ -5,6 +5,7 @@
 
 #include "ads/AdsController.h"
 #include "economy/TutorShop.h"
+#include "flow/GameManager.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
@@ -101,6 +102,9 @@ void WinChecker::GlobalMoneyInitiate() {
         globalMoney = label->GetComponent<Text>();
     SetLabel(globalMoney, std::to_string(GlobalMoney));
     SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+    // The level's own balance label (top right) shows the same stored balance.
+    if (auto* manager = GetComponent<GameManager>())
+        manager->MoneyUpd();
 }
 
 void WinChecker::GetLevelNameIndex() {

@@ -38,6 +38,14 @@ class WinFlow : public FlowTest {
             .GetComponent<Text>()
             ->GetText();
     }
+    std::string Hud() {
+        return Hub()
+            .GetTransform()
+            .Find("UI/Hud/Balance")
+            ->GetGameObject()
+            .GetComponent<Text>()
+            ->GetText();
+    }
     /// One death as the enemy body reports it: the report, then its kind's counter.
     void Kill(int WinChecker::*kind) {
         Checker().KillEnemy();
@@ -74,10 +82,12 @@ TEST_F(WinFlow, TheLastKillPaysKillsAndLevelThreeSecondsLaterAndADoublingPaysItA
     EXPECT_EQ(Label("Window/Balance/GlobalMoneyText"), "50") << "the balance rises a second later";
     Seconds(1.1);
     EXPECT_EQ(Label("Window/Balance/GlobalMoneyText"), "164");
+    EXPECT_EQ(Hud(), "164") << "the level's own balance label agrees";
 
     Click("GameManager/UI/WinScreen/Window/X2");
     EXPECT_EQ(Label("Window/Reward"), "228");
     EXPECT_EQ(Label("Window/Balance/GlobalMoneyText"), "278");
+    EXPECT_EQ(Hud(), "278");
     EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 278);
     EXPECT_FALSE(Screen("UI/WinScreen/Window/X2").ActiveSelf()) << "one doubling only";
     EXPECT_TRUE(
