@@ -1,13 +1,7 @@
 // The playing bot: level lists, whole headless plays of the shipped levels, the executable's run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "flow/AutoPlay.h"
 #include "flow/FlowTestSupport.h"
@@ -18,6 +12,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
+#include "support/BlockbowRun.h"
 
 namespace bb::test {
 namespace {
@@ -146,39 +141,21 @@ TEST_F(AutoPlayRun, ALevelThatCannotBePlayedIsLostAndTheBotMovesOn) {
     EXPECT_FALSE(report->AllWon());
 }
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-// Arguments are our own test constants, quoted for the shell.
-RunResult RunBlockbow(const std::string& args) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("bb-autoplay-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path out = dir / "out.txt";
-    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' " + args + " --assets '" +
-                      BLOCKBOW_SOURCE_ASSETS + "' --data-dir '" + (dir / "data").string() +
-                      "' --config-dir '" + (dir / "config").string() + "' >'" + out.string() +
-                      "' 2>&1";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove_all(dir);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+// The shipped assets, wherever the test runs from.
+RunResult RunShipped(const std::string& args) {
+    return RunBlockbow(args + " --assets '" + BLOCKBOW_SOURCE_ASSETS + "'");
 }
 
 TEST(AutoPlayExecutable, PlaysTheFirstLevelAndExitsZeroOnlyWhenEveryLevelIsWon) {
-    RunResult won = RunBlockbow("--headless --autoplay --levels 1 --seed 7");
+    RunResult won = RunShipped("--headless --autoplay --levels 1 --seed 7");
     EXPECT_EQ(won.code, 0) << won.output;
     EXPECT_NE(won.output.find("level 1: won, arrows "), std::string::npos) << won.output;
 
-    RunResult lost = RunBlockbow("--headless --autoplay --levels 99 --seed 7");
+    RunResult lost = RunShipped("--headless --autoplay --levels 99 --seed 7");
     EXPECT_EQ(lost.code, 1) << lost.output;
     EXPECT_NE(lost.output.find("level 99: lost"), std::string::npos) << lost.output;
 
-    RunResult bad = RunBlockbow("--headless --autoplay --levels 3-1");
+    RunResult bad = RunShipped("--headless --autoplay --levels 3-1");
     EXPECT_EQ(bad.code, 1) << bad.output;
     EXPECT_NE(bad.output.find("--levels needs level numbers"), std::string::npos) << bad.output;
 }

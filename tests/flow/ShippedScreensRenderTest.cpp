@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "support/BlockbowRun.h"
+
 namespace bb {
 namespace {
 namespace fs = std::filesystem;
+using test::BlockbowRun;
 
 struct Image {
     int w = 0, h = 0;
@@ -28,25 +28,20 @@ struct Image {
 // frames 0: no frame limit, the run ends when `script` (an input script's text) quits.
 std::optional<Image> RenderShipped(const std::string& scene, int frames, std::string& log,
                                    const std::string& script = "") {
-    fs::path dir = fs::temp_directory_path() / ("bb-shot-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path png = dir / "shot.png";
+    BlockbowRun run("shot");
+    const fs::path png = run.Dir() / "shot.png";
     std::string extra;
     if (frames > 0)
         extra += " --frames " + std::to_string(frames);
     if (!script.empty()) {
-        std::ofstream(dir / "play.input") << script;
-        extra += " --input '" + (dir / "play.input").string() + "'";
+        std::ofstream(run.Dir() / "play.input") << script;
+        extra += " --input '" + (run.Dir() / "play.input").string() + "'";
     }
-    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' --offscreen --scene '" + scene + "'" +
-                      extra + " --seed 1 --screenshot '" + png.string() + "' --data-dir '" +
-                      (dir / "data").string() + "' --config-dir '" + (dir / "config").string() +
-                      "' >'" + (dir / "log.txt").string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(dir / "log.txt");
-    log.assign(std::istreambuf_iterator<char>(in), {});
+    const test::RunResult result = run.Run("--offscreen --scene '" + scene + "'" + extra +
+                                           " --seed 1 --screenshot '" + png.string() + "'");
+    log = result.output;
     std::optional<Image> out;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (result.code == 0) {
         int n = 0;
         Image img;
         unsigned char* data = stbi_load(png.string().c_str(), &img.w, &img.h, &n, 3);
@@ -56,7 +51,6 @@ std::optional<Image> RenderShipped(const std::string& scene, int frames, std::st
             out = img;
         }
     }
-    fs::remove_all(dir);
     return out;
 }
 

@@ -1,39 +1,18 @@
 // The blockbow executable end to end: headless runs, exit codes and messages.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/app/Host.h"
+#include "support/BlockbowRun.h"
 
 namespace bb {
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-// Arguments are our own test constants, quoted for the shell.
-RunResult RunBlockbow(const std::string& args) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("bb-host-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path out = dir / "out.txt";
-    std::string cmd = std::string("'") + BLOCKBOW_EXE + "' " + args + " --data-dir '" +
-                      (dir / "data").string() + "' --config-dir '" + (dir / "config").string() +
-                      "' >'" + out.string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove_all(dir);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
+using test::RunBlockbow;
+using test::RunResult;
 
 const std::string kFixtureAssets =
     std::string(" --assets '") + BLOCKBOW_TEST_FIXTURES + "/exe-assets'";
