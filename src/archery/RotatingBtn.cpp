@@ -55,11 +55,6 @@ BB_REFLECT(RotatingBtn) {
 }
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
 Transform* Child(const Ref<GameObject>& parent, const char* path) {
     return parent ? parent->GetTransform().Find(path) : nullptr;
 }
@@ -161,7 +156,7 @@ void RotatingBtn::OnPointerUp(const PointerEventData&) {
     Shoot();
     if (PlayerAimRay* ray = AimRay())
         ray->SetEnabled(false);
-    Show(CancelShootBtn, false);
+    SetActiveIfSet(CancelShootBtn, false);
 }
 
 void RotatingBtn::AimOn() {
@@ -173,8 +168,8 @@ void RotatingBtn::AimOn() {
         if (auto* image = AimBtn->GetComponent<Image>())
             image->SetEnabled(false);
     }
-    Show(CancelShootBtn, true);
-    Show(CircleAim, true);
+    SetActiveIfSet(CancelShootBtn, true);
+    SetActiveIfSet(CircleAim, true);
 }
 
 Routine RotatingBtn::MoveToAim() {
@@ -187,9 +182,9 @@ Routine RotatingBtn::MoveToAim() {
             co_return;
         if (Zooming &&
             Math::Distance(camera->GetTransform().Position(), target->Position()) <= 1.0f) {
-            Show(Bow, true);
-            Show(Archer, false);
-            Show(Rig, false);
+            SetActiveIfSet(Bow, true);
+            SetActiveIfSet(Archer, false);
+            SetActiveIfSet(Rig, false);
             const bb::Player* p = PlayerBody();
             if (p && p->Died)
                 CancelShoot();
@@ -254,8 +249,8 @@ void RotatingBtn::Shoot() {
         Destroy(shot, 4);
     }
     BowArrow = GameObject::FindWithTag(Tags::BowArrow);
-    Show(BowArrow, false);
-    Show(AimPoint, false);
+    SetActiveIfSet(BowArrow, false);
+    SetActiveIfSet(AimPoint, false);
     StartCoroutine(AfterShootDelay());
     CanShoot = false;
     Arrows -= 1;
@@ -267,7 +262,7 @@ void RotatingBtn::Shoot() {
 Routine RotatingBtn::AfterShootDelay() {
     co_await WaitSeconds(AfetrShootDelay);
     AimOff();
-    Show(BowArrow, true);
+    SetActiveIfSet(BowArrow, true);
 }
 
 void RotatingBtn::AimOff() {
@@ -284,12 +279,12 @@ void RotatingBtn::AimOff() {
     StartCoroutine(MoveToCameraCoords());
     StartCoroutine(FovOut());
     SetSensitivity(CurrentSens);
-    Show(Bow, false);
-    Show(CircleAim, false);
-    Show(AimPoint, false);
-    Show(Archer, true);
-    Show(Rig, true);
-    Show(CancelShootBtn, false);
+    SetActiveIfSet(Bow, false);
+    SetActiveIfSet(CircleAim, false);
+    SetActiveIfSet(AimPoint, false);
+    SetActiveIfSet(Archer, true);
+    SetActiveIfSet(Rig, true);
+    SetActiveIfSet(CancelShootBtn, false);
 }
 
 void RotatingBtn::CancelShoot() {

@@ -25,19 +25,12 @@ BB_REFLECT(ShootActivator) {
     r.Op("CanShoot", &ShootActivator::CanShoot);
 }
 
-namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-}  // namespace
-
 void ShootActivator::Start() {
     ShootBtn = GameObject::FindWithTag(Tags::ActionButton);
 }
 
 void ShootActivator::OnEnable() {
-    Show(ChargeEffect, false);
+    SetActiveIfSet(ChargeEffect, false);
     ChargeMultiply();
     if (auto* animator = GetComponent<Animator>()) {
         // The animator keeps its place while hidden; a new showing is a new draw.
@@ -62,8 +55,8 @@ void ShootActivator::ChargeMultiply() {
 }
 
 void ShootActivator::AimReady() {
-    Show(AimPoint, true);
-    Show(AimCircle, false);
+    SetActiveIfSet(AimPoint, true);
+    SetActiveIfSet(AimCircle, false);
 }
 
 void ShootActivator::CanShoot() {
@@ -71,7 +64,7 @@ void ShootActivator::CanShoot() {
         if (auto* button = ShootBtn->GetComponent<RotatingBtn>())
             button->CanShoot = true;
     }
-    Show(ChargeEffect, true);
+    SetActiveIfSet(ChargeEffect, true);
 }
 
 }  // namespace bb

@@ -7,14 +7,6 @@
 
 namespace bb {
 
-namespace {
-// Objects the scene left empty are skipped: the overlays are optional scene wiring.
-void Show(const Ref<GameObject>& object, bool on) {
-    if (object)
-        object->SetActive(on);
-}
-}  // namespace
-
 BB_REFLECT(TutorShop) {
     r.Field("TutorProgress", &TutorShop::TutorProgress);
     r.Field("NeedReplace", &TutorShop::NeedReplace);
@@ -38,35 +30,35 @@ void TutorShop::Start() {
     SavedState::ReadGuarded(Keys::TutorProgress, TutorProgress);
     if (TutorProgress == 0) {
         for (const auto& object : NeedReplace)
-            Show(object, false);
+            SetActiveIfSet(object, false);
         for (const auto& object : Replace)
-            Show(object, true);
+            SetActiveIfSet(object, true);
     }
     if (SceneManager::GetActiveScene().name == Scenes::Menu && TutorProgress == 1) {
-        Show(TutorFirstScreen, true);
-        Show(ShopTutorScreen, true);
+        SetActiveIfSet(TutorFirstScreen, true);
+        SetActiveIfSet(ShopTutorScreen, true);
     }
 }
 
 void TutorShop::StartTutorScreen() {
-    Show(ScreenStartTutor, true);
+    SetActiveIfSet(ScreenStartTutor, true);
 }
 
 void TutorShop::ShopOffButtonsON() {
     for (const auto& object : ShopOffButtons)
-        Show(object, true);
+        SetActiveIfSet(object, true);
 }
 
 void TutorShop::EquipSignOn() {
-    Show(EquipSign, true);
-    Show(CostSign, false);
-    Show(BuyText, false);
-    Show(DoneText, true);
+    SetActiveIfSet(EquipSign, true);
+    SetActiveIfSet(CostSign, false);
+    SetActiveIfSet(BuyText, false);
+    SetActiveIfSet(DoneText, true);
 }
 
 void TutorShop::TutorDone() {
-    Show(TutorFirstScreen, false);
-    Show(ShopTutorScreen, false);
+    SetActiveIfSet(TutorFirstScreen, false);
+    SetActiveIfSet(ShopTutorScreen, false);
     TutorProgress = 2;
     SavedState::SetIntAndSave(Keys::TutorProgress, TutorProgress);
 }

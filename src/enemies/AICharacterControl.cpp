@@ -59,17 +59,13 @@ constexpr float kFallBackImpulse = 4;
 constexpr float kFallUpImpulse = 5;
 constexpr float kFallDelay = 0.1f;
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
 }  // namespace
 
 void AICharacterControl::Awake() {
     agent_ = GetComponentInChildren<NavMeshAgent>(true);
     // A waypoint shows, and its trigger is live, only while it is the current target.
     for (auto& way : Waypoints)
-        Show(way, false);
+        SetActiveIfSet(way, false);
 }
 
 void AICharacterControl::Start() {
@@ -118,12 +114,12 @@ void AICharacterControl::NextWay() {
     const int last = static_cast<int>(Waypoints.size()) - 1;
     WayIndex = WayIndex >= last ? 0 : WayIndex + 1;
     target = Waypoints[static_cast<size_t>(WayIndex)];
-    Show(target, true);
+    SetActiveIfSet(target, true);
 }
 
 void AICharacterControl::HideWaypoints() {
     for (auto& way : Waypoints)
-        Show(way, false);
+        SetActiveIfSet(way, false);
 }
 
 void AICharacterControl::StopCoroutineNextWay() {
@@ -196,8 +192,8 @@ void AICharacterControl::Escape() {
         return;
     SelectedEscapePoint = Random::Range(0, static_cast<int>(EscapePoints.size()));
     target = EscapePoints[static_cast<size_t>(SelectedEscapePoint)];
-    Show(target, true);
-    Show(PrisonerEscapeHint, true);
+    SetActiveIfSet(target, true);
+    SetActiveIfSet(PrisonerEscapeHint, true);
 }
 
 Routine AICharacterControl::TimerToExit() {
@@ -216,7 +212,7 @@ void AICharacterControl::EscapeToHome() {
     Log::Info("Escape");
     StopCoroutineNextWay();
     target = HomePoint;
-    Show(HomePoint, true);
+    SetActiveIfSet(HomePoint, true);
 }
 
 void AICharacterControl::Alarm() {

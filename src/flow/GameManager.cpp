@@ -54,11 +54,6 @@ bool InMenu() {
     return SceneManager::GetActiveScene().name == Scenes::Menu;
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
 }  // namespace
 
 FirstPersonController* GameManager::Controller() const {
@@ -78,7 +73,7 @@ void GameManager::Start() {
     Application::SetTargetFrameRate(60);
     if (!InMenu()) {
         if (DesktopController()) {
-            Show(Controls, false);
+            SetActiveIfSet(Controls, false);
             Cursor::SetLockState(CursorLockMode::Locked);
             Cursor::SetVisible(false);
         }
@@ -153,31 +148,31 @@ void GameManager::Pause() {
             Cursor::SetLockState(CursorLockMode::None);
             Cursor::SetVisible(true);
         } else {
-            Show(Controls, false);
+            SetActiveIfSet(Controls, false);
         }
     }
-    Show(pauseMenu, true);
+    SetActiveIfSet(pauseMenu, true);
     Time::SetTimeScale(0);
 }
 
 void GameManager::Resume() {
     paused = false;
     Time::SetTimeScale(1);
-    Show(pauseMenu, false);
+    SetActiveIfSet(pauseMenu, false);
     if (FirstPersonController* c = Controller()) {
         if (c->PcControls) {
             c->LockRotateView = false;
             c->m_MouseLook.lockCursor = true;
             Cursor::SetVisible(false);
         } else {
-            Show(Controls, true);
+            SetActiveIfSet(Controls, true);
         }
     }
 }
 
 void GameManager::StartClick() {
-    Show(Loading, true);
-    Show(Equipment, false);
+    SetActiveIfSet(Loading, true);
+    SetActiveIfSet(Equipment, false);
     StartCoroutine(startDelay());
 }
 
@@ -198,7 +193,7 @@ Routine GameManager::startDelay() {
 }
 
 void GameManager::NextLevel() {
-    Show(Loading, true);
+    SetActiveIfSet(Loading, true);
     StartCoroutine(NextLevelDelay());
 }
 
@@ -251,8 +246,8 @@ void GameManager::Exit() {
 
 void GameManager::ShopOn() {
     MoneyUpd();
-    Show(Shop, true);
-    Show(PlayerMenu, false);
+    SetActiveIfSet(Shop, true);
+    SetActiveIfSet(PlayerMenu, false);
     // The equipment stats panel shares this object in the menu.
     for (auto& c : GetGameObject().Components()) {
         if (const OpInfo* op = c->GetType().FindOp("AllStatsUpd"))
@@ -262,16 +257,16 @@ void GameManager::ShopOn() {
 
 void GameManager::ShopOff() {
     MoneyUpd();
-    Show(Shop, false);
-    Show(PlayerMenu, true);
+    SetActiveIfSet(Shop, false);
+    SetActiveIfSet(PlayerMenu, true);
 }
 
 void GameManager::SettingsOn() {
-    Show(Settings, true);
+    SetActiveIfSet(Settings, true);
 }
 
 void GameManager::SettingsOff() {
-    Show(Settings, false);
+    SetActiveIfSet(Settings, false);
     if (Slider* slider = SensitivitySlider())
         looksens = slider->Value();
     SavedState::SetFloatAndSave(Keys::LookSens, looksens);

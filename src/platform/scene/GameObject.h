@@ -157,4 +157,10 @@ T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
 
+/// Shows or hides a scene object that scene data may leave unset; an unset one is skipped.
+inline void SetActiveIfSet(const Ref<GameObject>& object, bool active) {
+    if (object)
+        object->SetActive(active);
+}
+
 }  // namespace bb
