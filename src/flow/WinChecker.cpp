@@ -102,6 +102,10 @@ void WinChecker::GlobalMoneyInitiate() {
         globalMoney = label->GetComponent<Text>();
     SetLabel(globalMoney, std::to_string(GlobalMoney));
     SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+}
+
+void WinChecker::RefreshBalances() {
+    GlobalMoneyInitiate();
     // The level's own balance label (top right) shows the same stored balance.
     if (auto* manager = GetComponent<GameManager>())
         manager->MoneyUpd();
@@ -163,7 +167,7 @@ Routine WinChecker::WinDelay() {
 
 Routine WinChecker::MoneyInitiateDelay() {
     co_await WaitSeconds(kBalanceRefreshDelay);
-    GlobalMoneyInitiate();
+    RefreshBalances();
     GlobalMoneyAnimate();
 }
 
@@ -181,7 +185,7 @@ void WinChecker::X2Money() {
 void WinChecker::PayDouble() {
     GlobalMoney += Money;
     RewardAnimate();
-    GlobalMoneyInitiate();
+    RefreshBalances();
     GlobalMoneyAnimate();
     Money *= 2;
     SetLabel(money, std::to_string(Money));

@@ -48,6 +48,8 @@ class WinChecker : public Behaviour {
 
   private:
     void GlobalMoneyInitiate();
+    /// The balance labels after a payment: the win screen's and the level manager's.
+    void RefreshBalances();
     void GetLevelNameIndex();
     void GlobalMoneyAnimate();
     void RewardAnimate();
