@@ -8,4 +8,4 @@ type="${BLOCKBOW_BUILD_TYPE:-RelWithDebInfo}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${BLOCKBOW_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" "$@"
+cmake --build "$build" --parallel "${BLOCKBOW_JOBS:-$(nproc)}" "$@"
