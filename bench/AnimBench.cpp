@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Assets.h"

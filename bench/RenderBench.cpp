@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/BlockMap.h"

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include "BuildPaths.h"
 
 extern char** environ;
 

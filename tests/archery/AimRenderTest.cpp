@@ -1,4 +1,5 @@
 // Pictures of the first level's aim cycle, drawn offscreen: in cover, gliding out, fully drawn.
+#include "BuildPaths.h"
 #include "archery/ArcheryTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Assets.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/CreeperDetonate.h"
 #include "enemies/Enderman.h"

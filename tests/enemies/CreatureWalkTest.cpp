@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "platform/anim/Animator.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/CreeperDetonate.h"
 #include "enemies/ThirdPersonCharacter.h"

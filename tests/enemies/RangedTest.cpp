@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "archery/Arrow.h"
 #include "enemies/ArrowEnemy.h"
 #include "enemies/EnemyShoot.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "archery/DinamicJoystick.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "enemies/ThirdPersonUserControl.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "BuildPaths.h"
 #include "flow/AutoPlay.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "flow/AutoPlay.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"

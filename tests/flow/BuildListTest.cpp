@@ -1,6 +1,7 @@
 // The shipped build list keeps the order the level flow relies on.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/SceneLoader.h"

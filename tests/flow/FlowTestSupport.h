@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "flow/GameManager.h"
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioSystem.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include "BuildPaths.h"
 
 namespace bb {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "BuildPaths.h"
 
 namespace bb {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 
 namespace bb::test {

@@ -1,6 +1,7 @@
 // The shipped Humanoid controller on a six-part box creature built from scene data.
 #include <algorithm>
 
+#include "BuildPaths.h"
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "platform/app/Host.h"
 #include "support/BlockbowRun.h"
 

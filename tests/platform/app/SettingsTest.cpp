@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "platform/core/Log.h"
 
 namespace bb {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/SceneLoader.h"

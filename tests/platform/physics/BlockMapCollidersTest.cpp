@@ -1,6 +1,7 @@
 // A block map with BlockMapColliders is solid where its blocks are and open over water.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/BlockMapColliders.h"
 #include "platform/physics/Collider.h"

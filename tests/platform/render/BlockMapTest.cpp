@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/render/BlockMap.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/BlockMap.h"

@@ -2,6 +2,7 @@
 // detection name, and a bad tile name in a box is a load error naming the field.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/render/BoxModel.h"
 #include "platform/scene/Engine.h"

@@ -1,6 +1,7 @@
 // Particle bursts: emitted on creation, thrown, pulled by gravity, gone with their object.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/scene/Engine.h"

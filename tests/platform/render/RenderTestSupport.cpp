@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneLoader.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Probe.h"
