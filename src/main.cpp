@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "platform/app/Host.h"
 
 int main(int argc, char** argv) {

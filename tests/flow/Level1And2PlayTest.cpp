@@ -3,9 +3,9 @@
 
 #include "archery/ArcheryTestSupport.h"
 #include "archery/Player.h"
+#include "bot/AutoPlaySight.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Zombie.h"
-#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/nav/NavMeshAgent.h"

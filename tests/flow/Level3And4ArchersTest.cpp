@@ -5,9 +5,9 @@
 
 #include "archery/ArcheryTestSupport.h"
 #include "archery/Player.h"
+#include "bot/AutoPlaySight.h"
 #include "enemies/EnemyShoot.h"
 #include "enemies/PlayerHit.h"
-#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/physics/Collider.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "archery/ArcheryTestSupport.h"
+#include "bot/AutoPlaySight.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Enderman.h"
 #include "enemies/EnemyShoot.h"
-#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/nav/NavMeshAgent.h"

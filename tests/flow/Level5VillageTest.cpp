@@ -6,9 +6,9 @@
 
 #include "archery/ArcheryTestSupport.h"
 #include "archery/Player.h"
+#include "bot/AutoPlaySight.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Zombie.h"
-#include "flow/AutoPlaySight.h"
 #include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"

@@ -1,5 +1,5 @@
 // The playing bot: loads levels in turn and plays each through the aim button, as a player would.
-#include "flow/AutoPlay.h"
+#include "bot/AutoPlay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,8 +7,8 @@
 
 #include "archery/AimPointGuide.h"
 #include "archery/RotatingBtn.h"
+#include "bot/AutoPlaySight.h"
 #include "enemies/ThirdPersonCharacter.h"
-#include "flow/AutoPlaySight.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/app/Application.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "BuildPaths.h"
-#include "flow/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"

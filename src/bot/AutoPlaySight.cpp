@@ -1,5 +1,5 @@
 // What the playing bot can see: creatures' hit zones, the aiming eye once turned, clear lines.
-#include "flow/AutoPlaySight.h"
+#include "bot/AutoPlaySight.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "BuildPaths.h"
-#include "flow/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Assets.h"
