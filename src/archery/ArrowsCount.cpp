@@ -1,8 +1,8 @@
 // The level's arrow supply: an allowance per creature present plus a bonus for a better bow.
 #include "archery/ArrowsCount.h"
 
-#include "archery/BowKeys.h"
 #include "archery/RotatingBtn.h"
+#include "economy/ItemKeys.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/store/Prefs.h"
 
@@ -42,7 +42,7 @@ void ArrowsCount::Awake() {
 
 void ArrowsCount::AddArrowsByBow() {
     const int bonus[4] = {AddByBowStone, AddByBowIron, AddByBowGold, AddByBowDiamond};
-    const auto& keys = BowKeys::EquippedKeys();
+    const auto& keys = Items::BetterBowKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
         if (Prefs::HasKey(keys[i]))
             AddByBow += bonus[i];

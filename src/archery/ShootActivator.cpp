@@ -1,8 +1,8 @@
 // The first-person bow: draw speed by bow tier, and the draw animation's aiming and armed moments.
 #include "archery/ShootActivator.h"
 
-#include "archery/BowKeys.h"
 #include "archery/RotatingBtn.h"
+#include "economy/ItemKeys.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -47,7 +47,7 @@ void ShootActivator::OnEnable() {
 void ShootActivator::ChargeMultiply() {
     const float multipliers[4] = {ChargeMultiplierStone, ChargeMultiplierIron, ChargeMultiplierGold,
                                   ChargeMultiplierDiamond};
-    const auto& keys = BowKeys::EquippedKeys();
+    const auto& keys = Items::BetterBowKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
         if (Prefs::HasKey(keys[i]))
             ChargeSpeed = 1 / multipliers[i];

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "archery/BowKeys.h"
+#include "economy/ItemKeys.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/Enderman.h"
 #include "enemies/FloorScanner.h"
@@ -84,7 +84,7 @@ void ThirdPersonCharacter::Start() {
 void ThirdPersonCharacter::DamageMultiply() {
     const float factors[4] = {DamageMultiplierStone, DamageMultiplierIron, DamageMultiplierGold,
                               DamageMultiplierDiamond};
-    const auto& keys = BowKeys::EquippedKeys();
+    const auto& keys = Items::BetterBowKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
         if (!Prefs::HasKey(keys[i]))
             continue;

@@ -2,9 +2,7 @@
 // these names, so a misspelt key is a compile error rather than a lost save.
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 namespace bb::Keys {
 
@@ -29,22 +27,6 @@ inline constexpr const char* CurrentInterstitialService =
     "AdsController: CurrentInterstitial_AdsService";
 inline constexpr const char* CurrentRewardedService = "AdsController: CurrentRewarded_AdsService";
 
-// Equipment: an item name is a slot word followed by a tier word ("HelmetWood" ... "BowDiamond").
-inline constexpr std::array<const char*, 5> Slots = {"Helmet", "Chest", "Pants", "Boots", "Bow"};
-inline constexpr std::array<const char*, 5> Tiers = {"Wood", "Stone", "Iron", "Gold", "Diamond"};
-inline constexpr const char* OwnedSuffix = "Buyed";
-inline constexpr const char* EquippedSuffix = "Eqd";
-
-inline std::string ItemName(std::string_view slot, std::string_view tier) {
-    return std::string(slot) + std::string(tier);
-}
-/// "HelmetWoodBuyed": integer 1 when the item is owned.
-inline std::string Owned(std::string_view item) {
-    return std::string(item) + OwnedSuffix;
-}
-/// "HelmetWoodEqd": integer 1 while worn; deleted, never 0, when not.
-inline std::string Equipped(std::string_view item) {
-    return std::string(item) + EquippedSuffix;
-}
+// Equipment keys ("HelmetWoodBuyed", "BowIronEqd" ...) are formed in economy/ItemKeys.h.
 
 }  // namespace bb::Keys
