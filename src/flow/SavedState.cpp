@@ -31,8 +31,12 @@ void SetTextAndSave(const std::string& key, const std::string& value) {
     Prefs::Save();
 }
 
+std::string NowText() {
+    return DateTimeToText(Clock::Current().Now());
+}
+
 void Stamp(const char* key) {
-    SetTextAndSave(key, DateTimeToText(Clock::Current().Now()));
+    SetTextAndSave(key, NowText());
 }
 
 std::optional<double> DaysSinceStamp(const char* key) {

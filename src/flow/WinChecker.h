@@ -54,9 +54,6 @@ class WinChecker : public Behaviour {
     void GlobalMoneyAnimate();
     void RewardAnimate();
     Routine WinDelay();
-    /// The win's writes (level number, ad counter, the tutorial's first-win bonus, the reward)
-    /// in one store transaction.
-    void SaveWin();
     Routine MoneyInitiateDelay();
     void Loose();
     void ChanceContinue();

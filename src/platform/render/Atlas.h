@@ -14,9 +14,10 @@ namespace bb {
     X(Plain, "plain")                                                                              \
     X(Cloth, "cloth")                                                                              \
     X(GrassTop, "grass_top")                                                                       \
-    X(GrassSide, "grass_side") X(Dirt, "dirt") X(Stone, "stone") X(Cobblestone, "cobblestone") X(  \
-        Planks, "planks") X(LogSide, "log_side") X(LogTop, "log_top") X(Leaves, "leaves")          \
-        X(Glass, "glass") X(Sand, "sand") X(Brick, "brick") X(Water, "water") X(Snow, "snow") X(   \
+    X(GrassSide, "grass_side")                                                                     \
+    X(Dirt, "dirt") X(Stone, "stone") X(Cobblestone, "cobblestone") X(Planks, "planks") X(         \
+        LogSide, "log_side") X(LogTop, "log_top") X(Leaves, "leaves") X(Glass, "glass")            \
+        X(Sand, "sand") X(Brick, "brick") X(Water, "water") X(Snow, "snow") X(                     \
             SnowSide, "snow_side") X(Gravel, "gravel") X(Bedrock, "bedrock")                       \
             X(StoneBricks, "stone_bricks") X(Obsidian, "obsidian") X(Glowstone, "glowstone") X(    \
                 HayTop, "hay_top") X(HaySide, "hay_side") X(WoolWhite, "wool_white")               \
@@ -30,7 +31,13 @@ namespace bb {
                                     X(BowWood, "bow_wood") X(Metal, "metal") X(Feather, "feather") \
                                         X(Hair, "hair") X(Heart, "heart") X(Coin, "coin")          \
                                             X(ArrowItem, "arrow_item") X(BowItem, "bow_item")      \
-                                                X(Skull, "skull") X(Lock, "lock")
+                                                X(Skull, "skull") X(Lock, "lock")                  \
+                                                    X(HelmetIcon, "helmet_icon")                   \
+                                                        X(ChestIcon, "chest_icon")                 \
+                                                            X(PantsIcon, "pants_icon")             \
+                                                                X(BootsIcon, "boots_icon")         \
+                                                                    X(BowIcon, "bow_icon")         \
+                                                                        X(Tick, "tick")
 
 enum class Tile : uint8_t {
 #define BB_TILE_ENUM(name, text) name,

@@ -51,6 +51,13 @@ const Picture kBow = {
     "..W.....BBB.....", ".WWWBBBBB.......", "................", "................",
 };
 
+const Picture kBowIcon = {
+    "................", ".OOO............", ".OWLOO..........", "..OOLLOO........",
+    "..D.OOLLO.......", "..D...OLLO......", "..D....OLMO.....", "..D.....OLMO....",
+    "..D.....OLMO....", "..D....OLMO.....", "..D...OLLO......", "..D.OOLLO.......",
+    "..OOLLOO........", ".OWLOO..........", ".OOO............", "................",
+};
+
 const Picture kSkull = {
     "................", "....OOOOOOOO....", "...OWWWWWWWWO...", "..OWWWWWWWWWWO..",
     "..OWWWWWWWWWWO..", "..OWKKWWWWKKWO..", "..OWKKWWWWKKWO..", "..OWWWWKKWWWWO..",
@@ -64,6 +71,52 @@ const Picture kLock = {
     "..OYWWYYYYYYYO..", "..OYYYYKKYYYYO..", "..OYYYYKKYYYYO..", "..OYYYYYKYYYYO..",
     "..ODYYYYYYYYDO..", "..OOOOOOOOOOOO..", "................", "................",
 };
+
+const Picture kHelmetIcon = {
+    "................", "................", "....OOOOOOOO....", "...OWWWWWWWLO...",
+    "..OWWLLLLLLLMO..", "..OWLLLLLLLLMO..", "..OWLLLLLLLLMO..", "..OWLLOOOOLLMO..",
+    "..OWLO....OLMO..", "..OWLO....OLMO..", "..OLMO....OMDO..", "..OOOO....OOOO..",
+    "................", "................", "................", "................",
+};
+
+const Picture kChestIcon = {
+    "................", ".OOOO......OOOO.", ".OWWLO....OLLMO.", ".OWLLLOOOOLLLMO.",
+    ".OWLLLLLLLLLLMO.", ".OOWLLLLLLLLMOO.", "..OOWLLLLLLMOO..", "...OWLLLLLLMO...",
+    "...OWLLLLLLMO...", "...OWLLLLLLMO...", "...OWLLLLLLMO...", "...OLLLLLLLMO...",
+    "...OMMMMMMMDO...", "...OOOOOOOOOO...", "................", "................",
+};
+
+const Picture kPantsIcon = {
+    "................", "................", "...OOOOOOOOOO...", "...OWWWWWWWMO...",
+    "...OWLLLLLLMO...", "...OWLLOOLLMO...", "...OWLLOOLLMO...", "...OWLO..OLMO...",
+    "...OWLO..OLMO...", "...OWLO..OLMO...", "...OWLO..OLMO...", "...OWLO..OLMO...",
+    "...OLMO..OMDO...", "...OOOO..OOOO...", "................", "................",
+};
+
+const Picture kBootsIcon = {
+    "................", "................", "................", "....OOOOOOOO....",
+    "....OWLOOWLO....", "....OWLOOWLO....", "....OWLOOWLO....", "....OWLOOWLO....",
+    "....OWLOOWLO....", ".OOOOWLOOWLOOOO.", ".OWLLLLOOLLLLMO.", ".OWLLLLOOLLLLMO.",
+    ".OMMMMDOOMMMMDO.", ".OOOOOOOOOOOOOO.", "................", "................",
+};
+
+const Picture kTick = {
+    "................", "................", ".............OO.", "............OGGO",
+    "...........OGGO.", "..........OGGO..", ".OO......OGGO...", "OGGO....OGGO....",
+    ".OGGO..OGGO.....", "..OGGOOGGO......", "...OGGGGO.......", "....OGGO........",
+    ".....OO.........", "................", "................", "................",
+};
+
+// Item icons are light greys that a UI image tints with the tier's colour.
+void DrawItemIcon(AtlasImage& atlas, Tile tile, const Picture& rows) {
+    Painter p = TileOf(atlas, tile);
+    Draw(p, rows,
+         {{'O', Hex(0x202020)},
+          {'W', Hex(0xffffff)},
+          {'L', Hex(0xd4d4d4)},
+          {'M', Hex(0x9c9c9c)},
+          {'D', Hex(0x6c6c6c)}});
+}
 
 }  // namespace
 
@@ -106,6 +159,15 @@ void PaintIconTiles(AtlasImage& atlas) {
               {'W', Hex(0xfff0a0)},
               {'K', Hex(0x3a2a10)},
               {'D', Hex(0xa07818)}});
+    }
+    DrawItemIcon(atlas, Tile::HelmetIcon, kHelmetIcon);
+    DrawItemIcon(atlas, Tile::ChestIcon, kChestIcon);
+    DrawItemIcon(atlas, Tile::PantsIcon, kPantsIcon);
+    DrawItemIcon(atlas, Tile::BootsIcon, kBootsIcon);
+    DrawItemIcon(atlas, Tile::BowIcon, kBowIcon);
+    {
+        Painter p = TileOf(atlas, Tile::Tick);
+        Draw(p, kTick, {{'O', Hex(0x0e3a12)}, {'G', Hex(0x5ad04a)}});
     }
 }
 

@@ -1,0 +1,207 @@
+// The daily reward screen over simulated days: the seven-day track, the day windows, a broken
+// streak, browsing, and what each leave writes.
+#include <algorithm>
+#include <cctype>
+
+#include "economy/DailyRewardTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Graphic.h"
+
+namespace bb::test {
+namespace {
+
+/// The Iron helmet reads "IRON HELMET" on its card.
+std::string CardName(const BattlePass::Reward& reward) {
+    if (!reward.item)
+        return std::to_string(reward.coins ? reward.coins : BattlePass::CoinButtonReward) +
+               " COINS";
+    std::string words = std::string(Items::TierWords[size_t(reward.item->tier)]) + " " +
+                        Items::SlotWords[size_t(reward.item->slot)];
+    std::transform(words.begin(), words.end(), words.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return words;
+}
+
+std::string CentreName(BattlePass& pass) {
+    Transform* name = pass.ChoosenItem->GetTransform().Find("Name");
+    return name ? name->GetGameObject().GetComponent<Text>()->GetText() : "";
+}
+
+class BattlePassFlow : public DailyRewardTest {};
+
+TEST_F(BattlePassFlow, SevenDayTrackGrantsEachCardOnceThenOnlyTheCoins) {
+    KnownVersion();
+    const char* owned[] = {"HelmetIron", "BootsStone", "PantsStone", "ChestIron", "BowGold"};
+    int balance = 0;
+    for (int day = 0; day < 9; ++day) {
+        SCOPED_TRACE("visit " + std::to_string(day + 1));
+        Launch();
+        ASSERT_EQ(SceneName(), "Launch");
+        ASSERT_FALSE(Shown("UI/RewardScreen/BlackScreen"));
+        const bool onTrack = day < 7;
+        EXPECT_EQ(Pass().DaysInRowText->GetText(), std::to_string(day + 1));
+        EXPECT_EQ(Pass().ChoosenItem.Get(), Pass().Item[std::min(day, 6)].Get());
+        EXPECT_EQ(CentreName(Pass()), CardName(BattlePass::RewardAt(std::min(day, 6))));
+        EXPECT_EQ(Shown("UI/RewardScreen/Claim"), onTrack);
+        EXPECT_EQ(Shown("UI/RewardScreen/Carousel/Check"), !onTrack);
+        EXPECT_EQ(Shown("UI/RewardScreen/TitleDone"), !onTrack);
+        EXPECT_NE(Shown("UI/RewardScreen/Title"), !onTrack);
+        if (onTrack) {
+            Press("GetCoins");
+            EXPECT_FALSE(Shown("UI/RewardScreen/Ok")) << "the card is still to be claimed";
+            Press("Claim");
+            EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check"));
+            Press("Ok");
+            Frames(1);
+        } else {
+            Visit(false);
+        }
+        ASSERT_EQ(SceneName(), "Menu");
+        balance += 50 + (day == 4 ? 1000 : 0);  // the coin button and, on day 5, reward 4
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), balance);
+        EXPECT_EQ(Prefs::GetInt(Keys::TodayRewardIndex), day + 1);
+        EXPECT_EQ(Prefs::GetInt(Keys::DaysInRow), day + 1);
+        EXPECT_EQ(Prefs::GetInt(Keys::TodayReceived), 1);
+        EXPECT_EQ(Prefs::GetString(Keys::GetRewardTime), DateTimeToText(clock.Now()));
+        EXPECT_FALSE(store->HasPendingChanges());
+        Hours(30);
+    }
+    for (const char* item : owned) {
+        EXPECT_EQ(Prefs::GetInt(Items::OwnedKey(item)), 1) << item;
+        EXPECT_FALSE(Prefs::HasKey(Items::EquippedKey(item))) << item << " is owned, not worn";
+    }
+}
+
+TEST_F(BattlePassFlow, ANewDayBeginsOneDayAfterTheVisitNotBefore) {
+    KnownVersion();
+    Launch();
+    Visit(true);
+    const DateTime visit = clock.Now();
+    struct Case {
+        double hoursAfter;
+        bool screen;
+    } cases[] = {{3, false}, {23.9, false}, {24, true}, {30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoursAfter);
+        clock.Set(visit);
+        Hours(c.hoursAfter);
+        store->ClearOperations();
+        Launch();
+        EXPECT_EQ(SceneName(), c.screen ? "Launch" : "Menu");
+        EXPECT_EQ(store->Operations().empty(), !c.screen) << "a same-day launch writes nothing";
+        EXPECT_EQ(Prefs::GetInt(Keys::TodayReceived), c.screen ? 0 : 1);
+    }
+    EXPECT_EQ(Prefs::GetInt(Keys::DaysInRow), 1) << "under two days keeps the streak";
+    EXPECT_TRUE(Shown("UI/RewardScreen/Claim"));
+}
+
+TEST_F(BattlePassFlow, TwoDaysAwayResetsTheStreakAndTheTrackWaitsForIt) {
+    KnownVersion();
+    int balance = 0;
+    for (int day = 0; day < 4; ++day) {
+        Launch();
+        Visit(true);
+        balance += 50;
+        Hours(30);
+    }
+    ASSERT_EQ(Prefs::GetInt(Keys::TodayRewardIndex), 4);  // next: the 1000 coins
+    Hours(30);                                            // 60 h since the last visit
+    Launch();
+    EXPECT_EQ(Prefs::GetInt(Keys::DaysInRow), 0);
+    EXPECT_EQ(Prefs::GetString(Keys::GetRewardTime), DateTimeToText(clock.Now()));
+    EXPECT_EQ(Pass().DaysInRowText->GetText(), "1");
+    EXPECT_FALSE(Shown("UI/RewardScreen/Claim"));
+    EXPECT_FALSE(Shown("UI/RewardScreen/Ok"));
+    Press("GetCoins");
+    EXPECT_TRUE(Shown("UI/RewardScreen/Ok")) << "with no card to claim the coins are enough";
+    // Until the streak is back at the index only the coin button pays, and the index waits.
+    for (int streak = 1; streak <= 4; ++streak) {
+        SCOPED_TRACE("streak " + std::to_string(streak));
+        if (streak == 1) {
+            Press("Ok");
+            Frames(1);
+        } else {
+            Hours(30);
+            Launch();
+            EXPECT_FALSE(Shown("UI/RewardScreen/Claim"));
+            Visit(false);
+        }
+        balance += 50;
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), balance);
+        EXPECT_EQ(Prefs::GetInt(Keys::TodayRewardIndex), 4);
+        EXPECT_EQ(Prefs::GetInt(Keys::DaysInRow), streak);
+    }
+    Hours(30);
+    Launch();
+    ASSERT_TRUE(Shown("UI/RewardScreen/Claim"));
+    Visit(true);
+    EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), balance + 1050);
+    EXPECT_EQ(Prefs::GetInt(Keys::TodayRewardIndex), 5);
+}
+
+TEST_F(BattlePassFlow, BrowsingWrapsAndShowsWhatWasClaimed) {
+    KnownVersion();
+    Prefs::SetInt(Keys::TodayRewardIndex, 2);
+    Prefs::SetInt(Keys::DaysInRow, 2);
+    Launch();
+    BattlePass& pass = Pass();
+    auto centre = [&] { return pass.currentItemIndex; };
+    auto shine = [&] {
+        return pass.ChoosenItem->GetTransform().Find("Shine")->GetGameObject().ActiveSelf();
+    };
+    ASSERT_EQ(centre(), 2);
+    EXPECT_TRUE(Shown("UI/RewardScreen/Claim"));
+    Press("Carousel/PrevButton");
+    EXPECT_EQ(centre(), 1);
+    EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check")) << "an earlier day's card is ticked";
+    EXPECT_FALSE(shine());
+    EXPECT_FALSE(Shown("UI/RewardScreen/Claim"));
+    Press("Carousel/PrevButton");
+    Press("Carousel/LeftShade");  // the side card browses too
+    EXPECT_EQ(centre(), 6) << "left of the first card is the last";
+    EXPECT_FALSE(Shown("UI/RewardScreen/Carousel/Check"));
+    EXPECT_TRUE(shine());
+    Press("Carousel/NextButton");
+    EXPECT_EQ(centre(), 0) << "right of the last card is the first";
+    EXPECT_EQ(pass.LeftItem.Get(), pass.Item[6].Get());
+    EXPECT_TRUE(pass.Item[6]->ActiveSelf());
+    EXPECT_FALSE(pass.Item[3]->ActiveSelf()) << "only three cards are out";
+    Press("Carousel/NextButton");
+    Press("Carousel/RightShade");
+    ASSERT_EQ(centre(), 2);
+    EXPECT_EQ(pass.ChoosenItem->GetTransform().Parent(), &pass.ChoosenCell->GetTransform());
+    Press("Claim");
+    Press("Carousel/NextButton");
+    Press("Carousel/PrevButton");
+    EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check")) << "today's claimed card stays ticked";
+    EXPECT_FALSE(Shown("UI/RewardScreen/Claim"));
+    EXPECT_FALSE(shine());
+}
+
+TEST_F(BattlePassFlow, AStampThatDoesNotParseCountsAsAbsentAndANewDayStillComes) {
+    KnownVersion();
+    Prefs::SetInt(Keys::TodayReceived, 1);
+    Prefs::SetString(Keys::GetRewardTime, "02/03/2026 09:00");  // another locale's form
+    LogCapture log;
+    Launch();
+    EXPECT_EQ(SceneName(), "Menu") << "today's visit counts as done";
+    EXPECT_TRUE(log.ContainsPart("GetRewardTime"));
+    Hours(24);
+    Launch();
+    EXPECT_EQ(SceneName(), "Launch");
+    EXPECT_TRUE(Shown("UI/RewardScreen/Claim"));
+}
+
+TEST_F(BattlePassFlow, DeveloperKeyLEmptiesTheStoreOnlyWithDeveloperKeysOn) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "dev keys" : "player");
+        SetDevKeys(dev);
+        KnownVersion();
+        Launch();
+        Tap(KeyCode::L);
+        EXPECT_NE(Prefs::HasKey(Keys::VeryFirstLogin), dev);
+    }
+}
+
+}  // namespace
+}  // namespace bb::test
