@@ -1,15 +1,17 @@
 // Level start, pause and resume, scene changes and the menu panels of every scene.
 #include "flow/GameManager.h"
 
+#include <cmath>
+
 #include "ads/AdsController.h"
 #include "archery/FirstPersonController.h"
+#include "archery/ForCamRotate.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
-#include "platform/core/TextFormat.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
@@ -97,6 +99,11 @@ void GameManager::Start() {
     } else if (slider) {
         looksens = slider->Value();
     }
+    // One slider sets both the mouse look and the archery camera's drag.
+    if (GameObject* rig = GameObject::FindWithTag(Tags::CameraTP)) {
+        if (auto* rotator = rig->GetComponent<ForCamRotate>(); rotator && !rotator->SliderSens)
+            rotator->SliderSens = SensSlider;
+    }
     MoneyUpd();
     Player = GameObject::FindWithTag(Tags::Player);
 }
@@ -115,7 +122,7 @@ void GameManager::Update() {
     }
     if (CameraSens) {
         if (Slider* slider = SensitivitySlider())
-            CameraSens->SetText(FloatToText(slider->Value()));
+            CameraSens->SetText(std::to_string(std::lround(slider->Value())));
     }
     if (!InMenu()) {
         if (FirstPersonController* c = DesktopController()) {
@@ -198,7 +205,10 @@ void GameManager::NextLevel() {
 }
 
 Routine GameManager::NextLevelDelay() {
-    co_await WaitSeconds(0.5f);
+    // Skipping from the pause panel starts frozen: a scaled wait would never end, and the next
+    // level would open frozen too.
+    co_await WaitRealSeconds(0.5f);
+    Time::SetTimeScale(1);
     int b = SceneManager::GetActiveScene().buildIndex;
     if (b + 1 < SceneManager::SceneCountInBuildSettings()) {
         SceneManager::LoadScene(b + 1);

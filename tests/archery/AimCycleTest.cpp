@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 
 namespace bb::test {
@@ -127,20 +128,24 @@ TEST_F(AimCycle, SlidingTheHeldFingerOntoTheCancelButtonAbandonsTheShot) {
     EXPECT_EQ(Button().Arrows, before);
 }
 
-TEST_F(AimCycle, AimingLowersTheDragSensitivityAndTheHeldFingerTurnsTheView) {
-    const float start = Rig()._mouseSensivity;
+TEST_F(AimCycle, TheLookSliderSetsTheDragSensitivityAndTheHeldFingerTurnsTheView) {
+    auto* slider = GameObject::FindWithTag(Tags::GameManager)
+                       ->GetTransform()
+                       .Find("UI/Settings/Window/SensSlider")
+                       ->GetGameObject()
+                       .GetComponent<Slider>();
+    slider->SetValue(20);
     PressUntilBowShown();
-    EXPECT_FLOAT_EQ(Rig()._mouseSensivity, start - 15);
+    EXPECT_FLOAT_EQ(Rig()._mouseSensivity, 20) << "the slider outlasts the aim's own setting";
     const float yaw = Rig()._RotatingY;
     Script().PointerMove(0, AimButtonCentre() + Vec2(-40, 0));  // drag left: turn left
     Frames(2);
-    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * (start - 15) / 100, 1e-3f);
+    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * 20 / 100.0f, 1e-3f);
     ReleaseAim();
     Frames(1);
-    EXPECT_FLOAT_EQ(Rig()._mouseSensivity, start);
     Script().PointerMove(0, AimButtonCentre());
     Frames(2);
-    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * (start - 15) / 100, 1e-3f)
+    EXPECT_NEAR(Rig()._RotatingY - yaw, 40 * 20 / 100.0f, 1e-3f)
         << "a released finger turns nothing";
 }
 

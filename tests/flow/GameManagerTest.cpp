@@ -1,11 +1,15 @@
 // The level manager end to end, from the shipped scenes through the real input path.
 #include "flow/FlowTestSupport.h"
 
+#include <cmath>
+
 #include "archery/FirstPersonController.h"
+#include "archery/ForCamRotate.h"
 #include "flow/SavedKeys.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UIRect.h"
 
 namespace bb::test {
 
@@ -86,6 +90,18 @@ TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndWrapsAfterTheLast) {
     Seconds(0.6);
     EXPECT_EQ(SceneName(), "GameScene 1");
     EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), 1);
+}
+
+TEST_F(GameManagerFlow, SkipLevelOnThePausePanelOpensTheNextLevelUnfrozen) {
+    Open("GameScene 1");
+    Frames(1);
+    Tap(KeyCode::Escape);
+    ASSERT_EQ(Time::TimeScale(), 0.0f);
+    Click("GameManager/UI/PausePanel/NextLevelButton");
+    EXPECT_TRUE(GameObject::Find("Loading"));
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), "GameScene 2");
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
 TEST_F(GameManagerFlow, RestartWhileFrozenReloadsAfterATenthOfARealSecond) {
@@ -182,6 +198,30 @@ TEST_F(GameManagerFlow, ClosingSettingsStoresTheSensitivityAndTheNextLevelStarts
                         .GetComponent<Slider>()
                         ->Value(),
                     20.0f);
+}
+
+TEST_F(GameManagerFlow, TheSensitivitySliderShowsWholeNumbersAndTurnsTheArcheryCamera) {
+    Open("GameScene 1");
+    Frames(1);
+    Manager().Pause();
+    Manager().SettingsOn();
+    Frames(1);
+    GameObject* sens = GameObject::Find("SensSlider");
+    auto* slider = sens->GetComponent<Slider>();
+    auto* label = GameObject::Find("SensValue")->GetComponent<Text>();
+    // A press anywhere along the slider, not only on its marks.
+    const Rect r = sens->GetComponent<UIRect>()->ScreenRect();
+    for (float share : {0.1f, 0.4537f, 0.77f}) {
+        Script().PointerDown(0, Vec2(r.x + r.width * share, r.Center().y));
+        Frames(1);
+        Script().PointerUp(0);
+        Frames(1);
+        SCOPED_TRACE(slider->Value());
+        EXPECT_EQ(label->text, std::to_string(static_cast<int>(std::lround(slider->Value()))));
+        EXPECT_FLOAT_EQ(
+            GameObject::FindWithTag("CameraTP")->GetComponent<ForCamRotate>()->_mouseSensivity,
+            slider->Value());
+    }
 }
 
 TEST_F(GameManagerFlow, DeveloperKeyLEmptiesTheStoreOnlyWhenDeveloperKeysAreOn) {
