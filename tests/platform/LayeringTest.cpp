@@ -43,12 +43,13 @@ std::vector<std::string> Offenders(const std::vector<std::string>& folders, cons
 TEST(Layering, GameFoldersIncludeNoLibraryHeaders) {
     std::regex bad(
         R"(#\s*include\s*[<"](bt\w*|Bullet\w*|LinearMath/|BulletCollision/|BulletDynamics/|Recast|Detour|SDL|GL/|GLES|epoxy/|sqlite3))");
-    auto hits = Offenders({"flow", "bot", "archery", "enemies", "economy", "ads", "audio"}, bad);
+    auto hits = Offenders(
+        {"flow", "bot", "archery", "enemies", "economy", "ads", "audio", "utilities"}, bad);
     EXPECT_TRUE(hits.empty()) << hits.front();
 }
 
 TEST(Layering, EngineNeverIncludesTheGame) {
-    std::regex bad(R"(#\s*include\s*"(flow|bot|archery|enemies|economy|ads|audio)/)");
+    std::regex bad(R"(#\s*include\s*"(flow|bot|archery|enemies|economy|ads|audio|utilities)/)");
     auto hits = Offenders({"platform"}, bad);
     EXPECT_TRUE(hits.empty()) << hits.front();
 }

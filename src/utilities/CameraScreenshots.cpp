@@ -1,5 +1,5 @@
 // Screenshot key: names the file by the view size with "_1" suffixes and asks for a capture.
-#include "audio/CameraScreenshots.h"
+#include "utilities/CameraScreenshots.h"
 
 #include <filesystem>
 

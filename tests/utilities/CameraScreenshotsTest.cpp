@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "audio/CameraScreenshots.h"
+#include "utilities/CameraScreenshots.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderTestSupport.h"
