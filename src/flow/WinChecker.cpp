@@ -10,6 +10,7 @@
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/anim/Animator.h"
+#include "platform/store/Prefs.h"
 
 namespace bb {
 
@@ -140,6 +141,19 @@ Routine WinChecker::WinDelay() {
     co_await WaitSeconds(kEndDelay);
     if (loose)
         co_return;
+    SaveWin();
+    SetLabel(money, std::to_string(Money));
+    StartCoroutine(MoneyInitiateDelay());
+    SetLabel(KillsZombie, "- " + std::to_string(DeadZombies));
+    SetLabel(KillsCreepers, "- " + std::to_string(DeadCreepers));
+    SetLabel(KillsSkeleton, "- " + std::to_string(DeadSkeletons));
+    SetLabel(KillsPillagers, "- " + std::to_string(DeadPillagers));
+    ShowUnderManager(Paths::WinScreen);
+}
+
+void WinChecker::SaveWin() {
+    // A crash must keep the level and its coins together, or neither.
+    PrefsTransaction save;
     SavedState::ReadGuarded(Keys::LevelIndex, LevelIndex);
     LevelIndex += 1;
     SavedState::SetIntAndSave(Keys::LevelIndex, LevelIndex);
@@ -147,22 +161,21 @@ Routine WinChecker::WinDelay() {
     AdIndex += 1;
     SavedState::SetIntAndSave(Keys::AdIndex, AdIndex);
     if (GetComponent<TutorShop>()) {
-        SavedState::SetIntAndSave(Keys::TutorProgress, 1);
-        GlobalMoney += kTutorialBonus;
-        SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+        // Only the first win of the tutorial pays its bonus; a later one must not reopen the
+        // shop tutorial by setting the progress back.
+        int progress = 0;
+        SavedState::ReadGuarded(Keys::TutorProgress, progress);
+        if (progress == 0) {
+            SavedState::SetIntAndSave(Keys::TutorProgress, 1);
+            GlobalMoney += kTutorialBonus;
+            SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
+        }
     }
     Money = RewardSkeleton * DeadSkeletons + RewardPillager * DeadPillagers +
             RewardZombie * DeadZombies + RewardCreeper * DeadCreepers +
             CurrentLevel * kCoinsPerLevel;
-    SetLabel(money, std::to_string(Money));
     GlobalMoney += Money;
     SavedState::SetIntAndSave(Keys::GlobalMoney, GlobalMoney);
-    StartCoroutine(MoneyInitiateDelay());
-    SetLabel(KillsZombie, "- " + std::to_string(DeadZombies));
-    SetLabel(KillsCreepers, "- " + std::to_string(DeadCreepers));
-    SetLabel(KillsSkeleton, "- " + std::to_string(DeadSkeletons));
-    SetLabel(KillsPillagers, "- " + std::to_string(DeadPillagers));
-    ShowUnderManager(Paths::WinScreen);
 }
 
 Routine WinChecker::MoneyInitiateDelay() {

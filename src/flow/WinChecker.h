@@ -54,6 +54,9 @@ class WinChecker : public Behaviour {
     void GlobalMoneyAnimate();
     void RewardAnimate();
     Routine WinDelay();
+    /// The win's writes (level number, ad counter, the tutorial's first-win bonus, the reward)
+    /// in one store transaction.
+    void SaveWin();
     Routine MoneyInitiateDelay();
     void Loose();
     void ChanceContinue();

@@ -1,6 +1,8 @@
 // The win and loss sequences of a level: reward, doubling, once-only win, continue offer.
 #include "flow/FlowTestSupport.h"
 
+#include <optional>
+
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SavedKeys.h"
 #include "flow/SceneVocabulary.h"
@@ -173,6 +175,52 @@ TEST_F(WinFlow, TheFirstLevelIsWonWhenItsCreaturesDie) {
     // The tutorial level: the shop tutorial is due and its coins are paid with the reward.
     EXPECT_EQ(Prefs::GetInt(Keys::TutorProgress), 1);
     EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 420 + Checker().Money);
+}
+
+TEST_F(WinFlow, OnlyTheFirstWinOfTheTutorialLevelPaysItsCoinsAndMovesItsProgress) {
+    struct Case {
+        std::optional<int> stored;
+        int progressAfter;
+        int bonus;
+    } cases[] = {
+        {std::nullopt, 1, 420},  // fresh store: the first win
+        {0, 1, 420},
+        {1, 1, 0},  // won before, shop tutorial still due
+        {2, 2, 0},  // shop tutorial done: a replay must not reopen it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored progress " + std::to_string(c.stored.value_or(-1)));
+        Prefs::SetInt(Keys::GlobalMoney, 1000);
+        if (c.stored)
+            Prefs::SetInt(Keys::TutorProgress, *c.stored);
+        else
+            Prefs::DeleteKey(Keys::TutorProgress);
+        Open(Scenes::FirstLevel);
+        Frames(1);
+        for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy))
+            enemy->GetComponent<ThirdPersonCharacter>()->Die();
+        Seconds(3.1);
+        ASSERT_TRUE(Screen(Paths::WinScreen).ActiveSelf());
+        EXPECT_EQ(Prefs::GetInt(Keys::TutorProgress), c.progressAfter);
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 1000 + c.bonus + Checker().Money);
+    }
+}
+
+TEST_F(WinFlow, AWinIsSavedInOneTransaction) {
+    // The tutorial level writes the most: level, ad counter, tutorial progress and coins.
+    Prefs::SetInt(Keys::GlobalMoney, 10);
+    Open(Scenes::FirstLevel);
+    Frames(1);
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy))
+        enemy->GetComponent<ThirdPersonCharacter>()->Die();
+    Seconds(2.9);
+    store->ClearOperations();
+    Seconds(0.2);
+    ASSERT_TRUE(Screen(Paths::WinScreen).ActiveSelf());
+    const std::string coins = std::to_string(10 + 420 + Checker().Money);
+    EXPECT_EQ(store->Operations(), (std::vector<std::string>{
+                                       "set LevelIndex 2", "set AdIndex 1", "set TutorProgress 1",
+                                       "set GlobalMoney 430", "set GlobalMoney " + coins, "save"}));
 }
 
 TEST_F(WinFlow, OnlyTheTutorialLevelPaysTheTutorialCoins) {

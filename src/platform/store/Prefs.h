@@ -37,4 +37,32 @@ class Prefs {
     static bool Save() { return Current().Save(); }
 };
 
+/// Everything one event changes is saved in one transaction: open one of these at the start of
+/// the event's writes; the SetInt + Save pairs inside it reach the file together when it ends
+/// (or at Commit()), so a crash keeps all of them or none. Nested ones join the outermost.
+/// Keep it within one call: never hold it across a co_await.
+///
+///     PrefsTransaction save;
+///     SavedState::SetIntAndSave(Keys::GlobalMoney, coins);
+///     SavedState::SetIntAndSave(Keys::Owned(item), 1);
+class PrefsTransaction {
+  public:
+    PrefsTransaction() : store_(&Prefs::Current()) { store_->BeginTransaction(); }
+    ~PrefsTransaction() { Commit(); }
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+    /// Ends the transaction now; false when its save failed (logged by the store).
+    bool Commit() {
+        if (store_ == nullptr)
+            return true;
+        PrefsStore* store = store_;
+        store_ = nullptr;
+        return store->CommitTransaction();
+    }
+
+  private:
+    PrefsStore* store_;
+};
+
 }  // namespace bb

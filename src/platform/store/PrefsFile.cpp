@@ -104,6 +104,8 @@ class PrefsFileOpener {
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
   private:
+    static std::unique_ptr<PrefsStore> OpenReadOnly(const std::filesystem::path& file,
+                                                    const std::string& holder);
     static Attempt TryOpen(const std::filesystem::path& file, PrefsStore::Entries& entries);
     static int ReadEntries(sqlite3* db, const std::filesystem::path& file,
                            PrefsStore::Entries& entries);
@@ -252,6 +254,36 @@ std::unique_ptr<PrefsStore> PrefsFileOpener::OpenInMemory() {
     return store;
 }
 
+// Another copy writes the file: take its entries as they are now and write nothing, not even
+// the checks and set-up a writer does, so the holder's file is never touched.
+std::unique_ptr<PrefsStore> PrefsFileOpener::OpenReadOnly(const std::filesystem::path& file,
+                                                          const std::string& holder) {
+    PrefsStore::Entries entries;
+    std::string unread;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        rc = ReadEntries(db, file, entries);
+    }
+    if (rc != SQLITE_OK) {
+        unread = std::string(" (its entries could not be read: ") +
+                 (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
+        entries.clear();
+    }
+    sqlite3_close_v2(db);
+
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->file_ = file;
+    store->readOnly_ = true;
+    store->entries_ = std::move(entries);
+    Log::Error("preferences store " + file.string() +
+               ": in use by another running copy of the game (process " + holder +
+               "); this copy reads it" + unread +
+               " but saves nothing. Close the other copy, or give this one its own --data-dir");
+    return store;
+}
+
 std::unique_ptr<PrefsStore> PrefsFileOpener::Open(const std::filesystem::path& file) {
     const std::string where = "preferences store " + file.string();
     const auto inMemory = [&](const std::string& what) {
@@ -267,6 +299,19 @@ std::unique_ptr<PrefsStore> PrefsFileOpener::Open(const std::filesystem::path& f
             return inMemory("cannot create folder " + file.parent_path().string() + " (" +
                             ec.message() + ")");
         }
+    }
+
+    WriterLock lock;
+    std::string lockDetail;
+    switch (lock.Acquire(file, lockDetail)) {
+        case WriterLock::Outcome::Held:
+            break;
+        case WriterLock::Outcome::HeldByOther:
+            return OpenReadOnly(file, lockDetail);
+        case WriterLock::Outcome::Unavailable:
+            Log::Warning(where + ": no writer lock (" + lockDetail +
+                         "); a second copy of the game would not be kept from writing it");
+            break;
     }
 
     PrefsStore::Entries entries;
@@ -295,6 +340,7 @@ std::unique_ptr<PrefsStore> PrefsFileOpener::Open(const std::filesystem::path& f
     }
     store->file_ = file;
     store->entries_ = std::move(entries);
+    store->lock_ = std::move(lock);
     if (!damageNote.empty()) {
         Log::Error(where + ": " + damageNote + " and started empty");
     }

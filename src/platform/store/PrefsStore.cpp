@@ -118,8 +118,21 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    if (transactionDepth_ > 0) {
+        saveDue_ = true;
+        return true;
+    }
     if (recording_)
         operations_.push_back("save");
+    if (readOnly_) {
+        if (HasPendingChanges() && !readOnlyWarned_) {
+            readOnlyWarned_ = true;
+            Log::Warning(Where() +
+                         ": not saved, another copy of the game holds the file; this "
+                         "copy's changes stay in memory only");
+        }
+        return !HasPendingChanges();
+    }
     if (closed_) {
         if (HasPendingChanges()) {
             Log::Warning(Where() + ": save after close; the changes stay in memory only");
@@ -137,11 +150,31 @@ bool PrefsStore::Save() {
     return true;
 }
 
+void PrefsStore::BeginTransaction() {
+    ++transactionDepth_;
+}
+
+bool PrefsStore::CommitTransaction() {
+    if (transactionDepth_ == 0) {
+        Log::Error(Where() + ": a transaction was committed that was never begun");
+        return false;
+    }
+    if (--transactionDepth_ > 0 || !saveDue_) {
+        return true;
+    }
+    saveDue_ = false;
+    return Save();
+}
+
 void PrefsStore::Close() {
     if (closed_) {
         return;
     }
-    if (!Save()) {
+    // A transaction left open by a caller that stopped early still keeps what it changed.
+    transactionDepth_ = 0;
+    saveDue_ = false;
+    // A read-only copy has said once already that its changes stay in memory.
+    if (!Save() && !readOnly_) {
         Log::Error(Where() + ": closed with unsaved changes; they are lost");
     }
     FinalizeStatements();
@@ -149,6 +182,7 @@ void PrefsStore::Close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    lock_.Release();
     closed_ = true;
 }
 

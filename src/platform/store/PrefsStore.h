@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/store/WriterLock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -31,6 +33,13 @@ const char* PrefKindName(PrefKind kind);
 /// until Save() writes them all in one transaction; Close() (and the destructor) save first.
 /// A damaged file is renamed aside to `<file>.damaged-<YYYYMMDD-HHMMSS>` and the store starts
 /// empty; a file that cannot be opened at all leaves the store running in memory only.
+///
+/// One writer per file: the store holds `<file>.lock` while open. A second store opened on the
+/// same file (another copy of the game) says so in an error line, reads the entries as they are
+/// and never writes: its saves fail and its changes stay in memory.
+///
+/// One event, one transaction: the sets and saves made between BeginTransaction() and the
+/// matching CommitTransaction() reach the file together, so a crash keeps all of them or none.
 class PrefsStore {
   public:
     /// Opens or creates the file (and its folders). Never fails: see the class note.
@@ -63,9 +72,20 @@ class PrefsStore {
     /// Saves, then closes the connection. Later reads still see memory; later saves fail.
     void Close();
 
+    /// Opens a transaction for one event. Until the matching commit, Save() only marks the
+    /// changes as due (and returns true); transactions nest, and the outermost commit writes
+    /// everything in one go. Never keep one open across a wait: use PrefsTransaction.
+    void BeginTransaction();
+    /// Ends the innermost transaction; the outermost one saves if a save was asked for inside.
+    /// Returns what that save returned (true when nothing was due or an outer one is still open).
+    bool CommitTransaction();
+    bool InTransaction() const { return transactionDepth_ > 0; }
+
     /// The file behind the store; empty when it runs in memory.
     const std::filesystem::path& File() const { return file_; }
     bool IsInMemory() const { return file_.empty(); }
+    /// True when another copy holds the file: the entries were read, nothing is written.
+    bool IsReadOnly() const { return readOnly_; }
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
     /// While on, every operation that changes or saves the store is recorded, in order, as
@@ -97,6 +117,11 @@ class PrefsStore {
     Entries entries_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: delete
     bool deleteAllPending_ = false;
+    WriterLock lock_;
+    bool readOnly_ = false;
+    bool readOnlyWarned_ = false;
+    int transactionDepth_ = 0;
+    bool saveDue_ = false;
     bool closed_ = false;
     bool recording_ = false;
     std::vector<std::string> operations_;

@@ -7,6 +7,8 @@
 
 #include "BuildPaths.h"
 #include "platform/app/Host.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/PrefsStore.h"
 #include "support/BlockbowRun.h"
 
 namespace bb {
@@ -57,6 +59,21 @@ TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.output.find(script.string() + ":2:"), std::string::npos) << bad.output;
     fs::remove(script);
+}
+
+TEST(Host, ASecondCopyOnTheSameDataFolderIsToldAndSavesNothing) {
+    test::BlockbowRun run("second-copy");
+    // This test holds the store as a first copy of the game would.
+    auto first = PrefsStore::Open(run.Dir() / "data" / PrefsFileName());
+    first->SetInt("LevelIndex", 3);
+    ASSERT_TRUE(first->Save());
+    RunResult second = run.Run("--headless --autoplay --levels 1 --seed 1");
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("in use by another running copy of the game"), std::string::npos)
+        << second.output;
+    first.reset();
+    auto after = PrefsStore::Open(run.Dir() / "data" / PrefsFileName());
+    EXPECT_EQ(after->GetInt("LevelIndex"), 3) << "the second copy's win was not written over it";
 }
 
 TEST(Host, ParsesTheDocumentedOptions) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
@@ -205,6 +207,90 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsChangesForTheNextOne) {
     EXPECT_TRUE(store->Save());
     store.reset();
     EXPECT_EQ(Reopen()->GetInt("coins"), 11);
+}
+
+TEST_F(PrefsStoreTest, AnEventsSavesReachTheFileTogetherWhenItsTransactionEnds) {
+    auto writer = PrefsStore::Open(file_);
+    Prefs::Install(writer.get());
+    writer->RecordOperations(true);
+    const auto committed = [&](const char* key) {
+        sqlite3* peek = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file_.c_str(), &peek, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const std::string sql = std::string("SELECT 1 FROM prefs WHERE key = '") + key + "'";
+        bool found = false;
+        sqlite3_exec(
+            peek, sql.c_str(),
+            [](void* out, int, char**, char**) { return *static_cast<bool*>(out) = true, 0; },
+            &found, nullptr);
+        sqlite3_close(peek);
+        return found;
+    };
+    {
+        PrefsTransaction event;
+        Prefs::SetInt("level", 2);
+        EXPECT_TRUE(Prefs::Save());
+        {
+            PrefsTransaction inner;  // a helper that saves on its own joins the event
+            Prefs::SetInt("coins", 40);
+            Prefs::Save();
+        }
+        EXPECT_FALSE(committed("level"));
+        EXPECT_FALSE(committed("coins"));
+        EXPECT_TRUE(writer->InTransaction());
+    }
+    EXPECT_TRUE(committed("level"));
+    EXPECT_TRUE(committed("coins"));
+    EXPECT_EQ(writer->Operations(),
+              (std::vector<std::string>{"set level 2", "set coins 40", "save"}));
+
+    // Sets without a save stay pending, as they do outside a transaction.
+    writer->ClearOperations();
+    {
+        PrefsTransaction quiet;
+        Prefs::SetInt("late", 1);
+    }
+    EXPECT_FALSE(committed("late"));
+    EXPECT_TRUE(writer->HasPendingChanges());
+    EXPECT_FALSE(writer->CommitTransaction()) << "a commit without a begin is refused";
+    EXPECT_TRUE(log_.ContainsPart("never begun"));
+    Prefs::Install(nullptr);
+}
+
+TEST_F(PrefsStoreTest, ASecondCopyReadsTheStoreButNeverWritesIt) {
+    auto first = PrefsStore::Open(file_);
+    first->SetInt("coins", 5);
+    ASSERT_TRUE(first->Save());
+
+    log_.Clear();
+    auto second = PrefsStore::Open(file_);
+    EXPECT_TRUE(second->IsReadOnly());
+    EXPECT_FALSE(first->IsReadOnly());
+    EXPECT_EQ(second->GetInt("coins"), 5) << "it starts from what the first copy saved";
+    ASSERT_EQ(log_.Lines().size(), 1u);
+    EXPECT_EQ(log_.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log_.Lines()[0].text.find(file_.string()), std::string::npos);
+    EXPECT_NE(log_.Lines()[0].text.find("another running copy of the game (process " +
+                                        std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << log_.Lines()[0].text;
+
+    second->SetInt("coins", 99);
+    second->SetInt("extra", 1);
+    EXPECT_FALSE(second->Save()) << "a save that cannot happen is not reported as done";
+    EXPECT_FALSE(second->Save());
+    ASSERT_EQ(log_.Lines().size(), 2u) << "said once";
+    EXPECT_NE(log_.Lines()[1].text.find("not saved"), std::string::npos);
+    first->SetInt("coins", 6);
+    ASSERT_TRUE(first->Save());
+    second.reset();
+    first.reset();
+
+    log_.Clear();
+    auto after = Reopen();
+    EXPECT_FALSE(after->IsReadOnly()) << "the lock goes with its holder";
+    EXPECT_EQ(after->GetInt("coins"), 6);
+    EXPECT_FALSE(after->HasKey("extra"));
+    EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(PrefsStoreTest, FacadeForwardsToTheInstalledStore) {
