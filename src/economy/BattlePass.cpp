@@ -121,18 +121,18 @@ void BattlePass::TimeRewardCheck() {
     std::optional<double> days = SavedState::DaysSinceStamp(Keys::GetRewardTime);
     if (!days || *days < 1.0)
         return;
+    PrefsTransaction save;  // the new day and a broken streak together
     TodayReceived = 0;
-    Prefs::SetInt(Keys::TodayReceived, 0);
+    SavedState::SetIntAndSave(Keys::TodayReceived, 0);
     if (*days >= 2.0) {
         DaysInRow = 0;
-        Prefs::SetInt(Keys::DaysInRow, 0);
+        SavedState::SetIntAndSave(Keys::DaysInRow, 0);
         TimeRewardMark();
     }
-    Prefs::Save();  // the new day (and a broken streak) in one transaction
 }
 
 void BattlePass::TimeRewardMark() {
-    Prefs::SetString(Keys::GetRewardTime, SavedState::NowText());
+    SavedState::Stamp(Keys::GetRewardTime);
 }
 
 void BattlePass::ItemsInitiate() {
@@ -211,12 +211,14 @@ void BattlePass::ToMenu() {
     if (leaving_)
         return;  // a second press before the menu loads would count the day twice
     leaving_ = true;
-    ItemSave();
-    MoneySave();
-    GetReward();
-    DaysInRow += 1;
-    Prefs::SetInt(Keys::DaysInRow, DaysInRow);
-    Prefs::Save();  // the whole visit in one transaction
+    {
+        PrefsTransaction save;  // the whole visit, or none of it
+        ItemSave();
+        MoneySave();
+        GetReward();
+        DaysInRow += 1;
+        SavedState::SetIntAndSave(Keys::DaysInRow, DaysInRow);
+    }
     SceneManager::LoadScene(Scenes::Menu);
 }
 
@@ -226,20 +228,23 @@ void BattlePass::ItemSave() {
         return;
     const Reward reward = RewardAt(TodayRewardIndex);
     if (reward.item)
-        Prefs::SetInt(Items::OwnedKey(reward.item->slot, reward.item->tier), 1);
-    Money += reward.coins;
+        SavedState::SetIntAndSave(Items::OwnedKey(reward.item->slot, reward.item->tier), 1);
+    if (reward.coins > 0) {
+        Money += reward.coins;
+        SavedState::SetIntAndSave(Keys::GlobalMoney, Money);
+    }
 }
 
 void BattlePass::MoneySave() {
-    Prefs::SetInt(Keys::GlobalMoney, Money);
+    SavedState::SetIntAndSave(Keys::GlobalMoney, Money);
 }
 
 void BattlePass::GetReward() {
     TodayReceived = 1;
-    Prefs::SetInt(Keys::TodayReceived, 1);
+    SavedState::SetIntAndSave(Keys::TodayReceived, 1);
     if (TodayRewardIndex == DaysInRow) {
         TodayRewardIndex += 1;
-        Prefs::SetInt(Keys::TodayRewardIndex, TodayRewardIndex);
+        SavedState::SetIntAndSave(Keys::TodayRewardIndex, TodayRewardIndex);
     }
     TimeRewardMark();
 }

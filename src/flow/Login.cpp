@@ -2,6 +2,7 @@
 #include "flow/Login.h"
 
 #include "flow/SavedKeys.h"
+#include "flow/SavedState.h"
 #include "platform/app/Application.h"
 #include "platform/store/Prefs.h"
 
@@ -19,14 +20,13 @@ BB_REFLECT(Login) {
 }
 
 void Login::Awake() {
-    bool changed = false;
+    PrefsTransaction save;  // the launch's entries together
     if (Prefs::HasKey(Keys::VeryFirstLogin)) {
         VeryFirstLogin = Prefs::GetInt(Keys::VeryFirstLogin);
     } else {
         VersionScreenOn();
         VeryFirstLogin = 1;
-        Prefs::SetInt(Keys::VeryFirstLogin, 1);
-        changed = true;
+        SavedState::SetIntAndSave(Keys::VeryFirstLogin, 1);
     }
     CurrentVersion = Application::Version();
     if (VersionText)
@@ -42,11 +42,8 @@ void Login::Awake() {
         // An absent version (a cleared store) counts as a new one, so one screen is always up.
         VersionScreenOn();
         LastVersion = CurrentVersion;
-        Prefs::SetString(Keys::LastVersion, LastVersion);
-        changed = true;
+        SavedState::SetTextAndSave(Keys::LastVersion, LastVersion);
     }
-    if (changed)
-        Prefs::Save();  // the launch's entries in one transaction
 }
 
 void Login::VersionScreenOn() {

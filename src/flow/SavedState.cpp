@@ -31,12 +31,8 @@ void SetTextAndSave(const std::string& key, const std::string& value) {
     Prefs::Save();
 }
 
-std::string NowText() {
-    return DateTimeToText(Clock::Current().Now());
-}
-
 void Stamp(const char* key) {
-    SetTextAndSave(key, NowText());
+    SetTextAndSave(key, DateTimeToText(Clock::Current().Now()));
 }
 
 std::optional<double> DaysSinceStamp(const char* key) {

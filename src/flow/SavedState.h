@@ -18,8 +18,6 @@ void SetIntAndSave(const std::string& key, int value);
 void SetFloatAndSave(const std::string& key, float value);
 void SetTextAndSave(const std::string& key, const std::string& value);
 
-/// The current local date-time in the stored text form.
-std::string NowText();
 /// Writes the current local date-time under `key` and saves.
 void Stamp(const char* key);
 /// Days since the moment stored under `key` (plain read, empty text means none).

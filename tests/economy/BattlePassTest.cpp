@@ -51,7 +51,12 @@ TEST_F(BattlePassFlow, SevenDayTrackGrantsEachCardOnceThenOnlyTheCoins) {
             EXPECT_FALSE(Shown("UI/RewardScreen/Ok")) << "the card is still to be claimed";
             Press("Claim");
             EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check"));
-            Press("Ok");
+            ASSERT_TRUE(Shown("UI/RewardScreen/Ok"));
+            store->ClearOperations();
+            Pass().ToMenu();  // what the OK button calls, before the menu's own writes
+            const std::vector<std::string>& ops = store->Operations();
+            EXPECT_EQ(std::count(ops.begin(), ops.end(), "save"), 1) << "one visit, one save";
+            EXPECT_EQ(ops.back(), "save");
             Frames(1);
         } else {
             Visit(false);
@@ -63,7 +68,6 @@ TEST_F(BattlePassFlow, SevenDayTrackGrantsEachCardOnceThenOnlyTheCoins) {
         EXPECT_EQ(Prefs::GetInt(Keys::DaysInRow), day + 1);
         EXPECT_EQ(Prefs::GetInt(Keys::TodayReceived), 1);
         EXPECT_EQ(Prefs::GetString(Keys::GetRewardTime), DateTimeToText(clock.Now()));
-        EXPECT_FALSE(store->HasPendingChanges());
         Hours(30);
     }
     for (const char* item : owned) {

@@ -1,4 +1,6 @@
 // The first-launch scene: which screen a launch shows, what it stores, and where it goes next.
+#include <algorithm>
+
 #include "economy/DailyRewardTestSupport.h"
 #include "platform/ui/Graphic.h"
 
