@@ -49,7 +49,7 @@ void PlayerHit::StartLoss() const {
     if (!hub)
         return;
     if (auto* checker = hub->GetComponent<WinChecker>())
-        checker->StartCoroutine(checker->LooseDelay());
+        checker->LoseBy(lastBlow_);
 }
 
 void PlayerHit::Start() {
@@ -65,7 +65,9 @@ void PlayerHit::Start() {
 void PlayerHit::OnTriggerEnter(Collider& other) {
     GameObject& object = other.GetGameObject();
     bb::Player* body = Body();
+    const LossCause cause = CauseOfLoss::Of(object);
     if (object.CompareTag(Tags::ArrowEnemy) && CanHited) {
+        lastBlow_ = cause;
         const auto* arrow = object.GetComponent<ArrowDamage>();
         Damage = std::max(1, (arrow ? arrow->Damage : 0) - Defence);
         if (body)
@@ -75,18 +77,21 @@ void PlayerHit::OnTriggerEnter(Collider& other) {
             homing->PlayerHit();
     }
     if (object.CompareTag(Tags::BigExplosion)) {
+        lastBlow_ = cause;
         if (body)
             body->HP = 0;
         Die();
         object.SetActive(false);
     }
     if (object.CompareTag(Tags::LooseTrigger)) {
+        lastBlow_ = cause;
         if (body)
             body->HP = 0;
         JustLoose();
         object.SetActive(false);
     }
     if (object.Name() == Names::EnderHitTrigger) {
+        lastBlow_ = cause;
         if (body)
             body->HP -= EnderStrikeDamage;
         Hit();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "flow/LossCause.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -34,6 +35,8 @@ class PlayerHit : public Behaviour {
     void SetBodyBool(const char* name, bool value) const;
     void HideHealthBar() const;
     void StartLoss() const;
+
+    LossCause lastBlow_ = LossCause::Unknown;  // what the last harmful contact was
 };
 
 }  // namespace bb

@@ -222,6 +222,11 @@ void WinChecker::StartLooseDelay() {
     StartCoroutine(LooseDelay());
 }
 
+void WinChecker::LoseBy(LossCause cause) {
+    Cause = cause;
+    StartLooseDelay();
+}
+
 void WinChecker::DeclineContinue() {
     if (Transform* offer = GetTransform().Find(Paths::ChanceContinue))
         offer->GetGameObject().SetActive(false);

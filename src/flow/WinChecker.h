@@ -1,6 +1,7 @@
 // Decides when a level is won or lost, pays the level's coin reward and shows the end screens.
 #pragma once
 
+#include "flow/LossCause.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -33,6 +34,8 @@ class WinChecker : public Behaviour {
     int CurrentLevel = 0;
     int LevelIndex = 1;
     int AdIndex = 0;
+    /// What ended the level last; the end-of-level panels say it.
+    LossCause Cause = LossCause::Unknown;
 
     void Start() override;
 
@@ -41,6 +44,8 @@ class WinChecker : public Behaviour {
     /// The loss sequence; the player's health starts it on this component.
     Routine LooseDelay();
     void StartLooseDelay();
+    /// The loss sequence, remembering what caused it.
+    void LoseBy(LossCause cause);
     /// The continue offer's decline: unfreezes and lets the loss sequence reach the lose screen.
     void DeclineContinue();
     /// Pays the reward a second time after a rewarded video.
