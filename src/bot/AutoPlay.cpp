@@ -1,39 +1,27 @@
 // The playing bot: loads levels in turn and plays each through the aim button, as a player would.
 #include "bot/AutoPlay.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "archery/AimPointGuide.h"
 #include "archery/RotatingBtn.h"
 #include "bot/AutoPlaySight.h"
-#include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/app/Application.h"
 #include "platform/app/Host.h"
+#include "platform/core/Random.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/UIRect.h"
 
 namespace bb {
 
 namespace {
 // The continue offer's decline, under the object tagged "GameManager".
 constexpr const char* kDecline = "UI/ChanceContinue/Window/NoThanks";
-constexpr float kDragGain = 0.12f;  // the view turns several pixels per pixel of drag
-constexpr float kSettledPixels = 1.5f;
-constexpr int kSettledFrames = 3;
-constexpr double kAimLimit = 6;         // seconds held before giving the aim up
 constexpr double kOutOfArrowsWait = 6;  // last arrow's flight and the end sequence
-constexpr double kCancelWait = 0.1;     // the cancel click's release lands first
 constexpr double kDeclineEvery = 0.5;
 constexpr double kLoadWait = 1;
-constexpr double kHiddenGrace = 0.5;  // a zone may vanish behind a post for this long mid-aim
-// A limb hit does little: before spending an arrow on one, give a head or body this long to show.
-constexpr double kLimbPatience = 3;
-constexpr float kLimbRank = 1e4f;  // added to a limb's distance when ranking zones
+constexpr int kPhaseFrames = 12;  // frames and steps meet every few frames at the usual rates
 
 bool Shown(const char* path) {
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
@@ -49,16 +37,6 @@ RotatingBtn* AimButton() {
 WinChecker* Checker() {
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
     return hub ? hub->GetComponent<WinChecker>() : nullptr;
-}
-
-bool AnyArrowFlying() {
-    return !GameObject::FindGameObjectsWithTag(Tags::Arrow).empty();
-}
-
-AimPointGuide* Guide(const RotatingBtn& button) {
-    const GameObject* mark = button.CircleAim ? button.CircleAim.Get() : button.AimPoint.Get();
-    const Transform* holder = mark ? mark->GetTransform().Parent() : nullptr;
-    return holder ? holder->GetGameObject().GetComponent<AimPointGuide>() : nullptr;
 }
 
 bool ParseWhole(const std::string& text, int& out) {
@@ -80,7 +58,8 @@ std::string AutoPlayResult::Line() const {
                   "pillager %d, coins %d, %.1f s",
                   level, won ? "won" : "lost", arrowsGiven, arrowsUsed, zombies, creepers,
                   skeletons, pillagers, coins, seconds);
-    return note.empty() ? std::string(line) : line + (" (" + note + ")");
+    std::string text = seed ? "seed " + std::to_string(*seed) + ", " + line : line;
+    return note.empty() ? text : text + " (" + note + ")";
 }
 
 bool AutoPlayReport::AllWon() const {
@@ -93,8 +72,36 @@ bool AutoPlayReport::AllWon() const {
     return true;
 }
 
-AutoPlay::AutoPlay(std::vector<int> levels, std::shared_ptr<AutoPlayReport> report)
-    : levels_(std::move(levels)), report_(std::move(report)) {}
+std::string AutoPlayReport::Summary(int level) const {
+    int plays = 0;
+    int won = 0;
+    double arrows = 0;
+    double seconds = 0;
+    for (const AutoPlayResult& r : levels) {
+        if (r.level != level)
+            continue;
+        ++plays;
+        won += r.won ? 1 : 0;
+        arrows += r.arrowsUsed;
+        seconds += r.seconds;
+    }
+    const double n = plays > 0 ? plays : 1;
+    char line[128];
+    std::snprintf(line, sizeof line, "level %d: %d of %d won, arrows used %.1f, mean time %.0f s",
+                  level, won, plays, arrows / n, seconds / n);
+    return line;
+}
+
+AutoPlay::AutoPlay(std::vector<int> levels, std::shared_ptr<AutoPlayReport> report,
+                   AutoPlayPlan plan)
+    : report_(std::move(report)), plan_(std::move(plan)), archer_(*plan_.skill) {
+    for (int level : levels) {
+        if (plan_.seeds.empty())
+            plays_.push_back({level, std::nullopt});
+        for (uint64_t seed : plan_.seeds)
+            plays_.push_back({level, seed});
+    }
+}
 
 std::optional<std::vector<int>> AutoPlay::ParseLevels(const std::string& text, std::string& error) {
     std::vector<int> out;
@@ -136,49 +143,51 @@ bool AutoPlay::Install(Engine& engine, const LaunchOptions& options,
         }
         levels = *parsed;
     }
+    AutoPlayPlan plan;
+    if (options.skill) {
+        plan.skill = BotSkill::Named(*options.skill);
+        if (!plan.skill) {
+            std::fprintf(stderr, "blockbow: --skill needs one of %s, got '%s'\n",
+                         BotSkill::Names().c_str(), options.skill->c_str());
+            return false;
+        }
+    }
+    // --seeds N counts up from --seed (else 1); --seed alone seeds every level the same.
+    const uint64_t first = options.seed.value_or(1);
+    if (options.seeds) {
+        for (int64_t i = 0; i < *options.seeds; ++i)
+            plan.seeds.push_back(first + static_cast<uint64_t>(i));
+    } else if (options.seed) {
+        plan.seeds.push_back(first);
+    }
+    plan.summary = options.seeds.has_value();
     ScriptedInput::Of(engine);
-    engine.AddSystem(std::make_unique<AutoPlay>(std::move(levels), report));
+    engine.AddSystem(std::make_unique<AutoPlay>(std::move(levels), report, std::move(plan)));
     return true;
+}
+
+void AutoPlay::BeforeSceneUnload() {
+    if (phase_ != Phase::Load || !loadAsked_ || unloaded_)
+        return;
+    unloaded_ = true;
+    if (plays_[index_].seed)
+        Random::Seed(*plays_[index_].seed);
 }
 
 void AutoPlay::AfterUpdate(float dt) {
     if (phase_ == Phase::Done)
         return;
-    if (index_ >= levels_.size()) {
+    if (index_ >= plays_.size()) {
         phase_ = Phase::Done;
         report_->finished = true;
         Application::Quit();
         return;
     }
-    const std::string scene = Scenes::LevelScene(levels_[index_]);
+    const std::string scene = Scenes::LevelScene(plays_[index_].level);
     WinChecker* checker = Checker();
     RotatingBtn* button = AimButton();
     if (phase_ == Phase::Load) {
-        if (Engine::Current().BuildIndexOf(scene) < 0) {
-            current_ = AutoPlayResult{};
-            current_.level = levels_[index_];
-            current_.note = "no scene '" + scene + "' in the build";
-            Finish(false, nullptr, nullptr);
-            return;
-        }
-        if (SceneManager::GetActiveScene().name != scene) {
-            SceneManager::LoadScene(scene);
-            loadedAt_ = -1;
-            return;
-        }
-        if (!checker || !button) {
-            // Loaded, but not a level the bot can play.
-            if (loadedAt_ < 0)
-                loadedAt_ = Time::UnscaledSeconds();
-            if (Time::UnscaledSeconds() - loadedAt_ > kLoadWait) {
-                current_ = AutoPlayResult{};
-                current_.level = levels_[index_];
-                current_.note = "'" + scene + "' has no aim button or win checker";
-                Finish(false, nullptr, nullptr);
-            }
-            return;
-        }
-        StartLevel(*checker, *button);
+        Load(checker, button);
         return;
     }
     if (SceneManager::GetActiveScene().name != scene || !checker || !button) {
@@ -187,39 +196,73 @@ void AutoPlay::AfterUpdate(float dt) {
     }
     if (CheckOutcome(*checker, *button))
         return;
-    Follow(dt);
-    if (phase_ == Phase::Cover)
-        PlayCover(*button);
-    else if (phase_ == Phase::Aim)
-        PlayAim(*button);
-    else if (phase_ == Phase::Cancel)
-        PlayCancel();
+    archer_.Play(*button, dt);
 }
 
-void AutoPlay::StartLevel(WinChecker&, RotatingBtn& button) {
-    current_ = AutoPlayResult{};
-    current_.level = levels_[index_];
+AutoPlayResult AutoPlay::Fresh(const Play& play) {
+    AutoPlayResult result;
+    result.level = play.level;
+    result.seed = play.seed;
+    return result;
+}
+
+void AutoPlay::Load(WinChecker* checker, RotatingBtn* button) {
+    const Play& play = plays_[index_];
+    const std::string scene = Scenes::LevelScene(play.level);
+    if (Engine::Current().BuildIndexOf(scene) < 0) {
+        current_ = Fresh(play);
+        current_.note = "no scene '" + scene + "' in the build";
+        Finish(false, nullptr, nullptr);
+        return;
+    }
+    // Every play loads its scene afresh, the same level again included.
+    if (!loadAsked_) {
+        // A seeded play starts in step with the physics clock: frames and physics steps fall
+        // as in every other play of that seed, whatever ran before.
+        const TimeState& clock = Engine::Current().Time();
+        if (play.seed && clock.accumulator > clock.fixedDeltaTime / 8 && ++loadWait_ < kPhaseFrames)
+            return;
+        loadWait_ = 0;
+        SceneManager::LoadScene(scene);
+        loadAsked_ = true;
+        unloaded_ = false;
+        loadedAt_ = -1;
+        return;
+    }
+    if (!unloaded_ || SceneManager::GetActiveScene().name != scene)
+        return;
+    if (!checker || !button) {
+        // Loaded, but not a level the bot can play.
+        if (loadedAt_ < 0)
+            loadedAt_ = Time::UnscaledSeconds();
+        if (Time::UnscaledSeconds() - loadedAt_ > kLoadWait) {
+            current_ = Fresh(play);
+            current_.note = "'" + scene + "' has no aim button or win checker";
+            Finish(false, nullptr, nullptr);
+        }
+        return;
+    }
+    StartLevel(*button);
+}
+
+void AutoPlay::StartLevel(RotatingBtn& button) {
+    const Play& play = plays_[index_];
+    current_ = Fresh(play);
     current_.arrowsGiven = button.Arrows;
     levelStart_ = Time::Seconds();
     levelRealStart_ = Time::UnscaledSeconds();
-    phaseStart_ = levelRealStart_;
     outOfArrowsSince_ = -1;
-    track_ = Track{};
-    shot_ = Shot{};
-    missed_.clear();
-    limbsOnlySince_ = -1;
-    phase_ = Phase::Cover;
+    archer_.Start(play.seed.value_or(Random::CurrentSeed()) + static_cast<uint64_t>(play.level));
+    phase_ = Phase::Play;
 }
 
 void AutoPlay::Finish(bool won, WinChecker* checker, RotatingBtn* button) {
-    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
-    if (phase_ == Phase::Aim || phase_ == Phase::Cancel)
-        input.PointerUp(0);
+    archer_.Lift();
     current_.won = won;
-    if (button)
+    if (button) {
         current_.seconds = Time::Seconds() - levelStart_;
-    if (button)
         current_.arrowsUsed = current_.arrowsGiven - button->Arrows;
+    }
     if (checker) {
         current_.zombies = checker->DeadZombies;
         current_.creepers = checker->DeadCreepers;
@@ -227,12 +270,17 @@ void AutoPlay::Finish(bool won, WinChecker* checker, RotatingBtn* button) {
         current_.pillagers = checker->DeadPillagers;
         current_.coins = won ? checker->Money : 0;
     }
-    std::printf("%s\n", current_.Line().c_str());
-    std::fflush(stdout);
+    // With a summary a level, each play's line is progress on stderr.
+    std::fprintf(plan_.summary ? stderr : stdout, "%s\n", current_.Line().c_str());
     report_->levels.push_back(current_);
-    Time::SetTimeScale(1);  // a frozen offer must not carry into the next level
+    const int level = plays_[index_].level;
     ++index_;
+    if (plan_.summary && (index_ >= plays_.size() || plays_[index_].level != level))
+        std::printf("%s\n", report_->Summary(level).c_str());
+    std::fflush(stdout);
+    Time::SetTimeScale(1);  // a frozen offer must not carry into the next level
     phase_ = Phase::Load;
+    loadAsked_ = false;
 }
 
 bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
@@ -258,229 +306,19 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
         return true;
     }
     if (checker.Win) {
-        if (phase_ == Phase::Aim)
-            GiveUpAim(button);  // nothing left to shoot while the end sequence runs
-        else if (phase_ == Phase::Cancel)
-            PlayCancel();
+        archer_.Stand(button);  // nothing left to shoot while the end sequence runs
         return true;
     }
-    if (button.Arrows <= 0 && phase_ == Phase::Cover) {
+    if (button.Arrows <= 0 && archer_.InCover()) {
         if (outOfArrowsSince_ < 0)
             outOfArrowsSince_ = now;
-        if (now - outOfArrowsSince_ > kOutOfArrowsWait && !AnyArrowFlying()) {
+        if (now - outOfArrowsSince_ > kOutOfArrowsWait && !BotSight::AnyArrowFlying()) {
             Finish(false, &checker, &button);
             return true;
         }
         return true;
     }
     return false;
-}
-
-bool AutoPlay::Missed(const GameObject& zone) const {
-    for (const Ref<GameObject>& m : missed_) {
-        if (m.Get() == &zone)
-            return true;
-    }
-    return false;
-}
-
-GameObject* AutoPlay::ZoneInSight(const RotatingBtn& button, GameObject& creature) const {
-    GameObject* missedInSight = nullptr;
-    for (GameObject* zone : BotSight::ZonesOf(creature)) {
-        const Vec3 point = BotSight::ZonePoint(*zone);
-        const std::optional<Vec3> eye = BotSight::TurnedEye(button, point);
-        if (!eye || !BotSight::InClearSight(*eye, point, creature))
-            continue;
-        if (!Missed(*zone))
-            return zone;
-        if (!missedInSight)
-            missedInSight = zone;
-    }
-    return missedInSight;  // every zone in sight was missed: go round them again
-}
-
-GameObject* AutoPlay::PickZone(const RotatingBtn& button) {
-    const Transform* eye = button.AimCoords.Get();
-    if (!eye)
-        return nullptr;
-    GameObject* best = nullptr;
-    float bestDistance = 0;
-    for (GameObject* creature : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
-        const auto* body = creature->GetComponent<ThirdPersonCharacter>();
-        if (!body || body->IsDead() || !creature->ActiveInHierarchy())
-            continue;
-        GameObject* zone = ZoneInSight(button, *creature);
-        if (!zone)
-            continue;
-        if (Missed(*zone)) {
-            // Round again from the head: forget this creature's misses.
-            std::erase_if(missed_, [creature](const Ref<GameObject>& m) {
-                return !m || BotSight::IsPartOf(m.Get(), *creature);
-            });
-        }
-        // Any head or body before a limb, then the nearest.
-        const float distance = Math::Distance(eye->Position(), BotSight::ZonePoint(*zone)) +
-                               (zone->CompareTag(Tags::Limb) ? kLimbRank : 0.0f);
-        if (!best || distance < bestDistance) {
-            best = zone;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-void AutoPlay::JudgeShot() {
-    if (!shot_.pending || AnyArrowFlying())
-        return;
-    shot_.pending = false;
-    GameObject* zone = shot_.zone.Get();
-    const auto* body = zone ? zone->GetComponentInParent<ThirdPersonCharacter>() : nullptr;
-    if (body && !body->IsDead() && body->HP == shot_.hpBefore && !Missed(*zone))
-        missed_.push_back(zone);
-}
-
-void AutoPlay::Follow(float dt) {
-    GameObject* zone = track_.zone.Get();
-    if (!zone || dt <= 0)
-        return;
-    const Vec3 now = BotSight::ZonePoint(*zone);
-    if (track_.seen)
-        track_.velocity = Math::Lerp(track_.velocity, (now - track_.last) / dt, 0.3f);
-    track_.last = now;
-    track_.seen = true;
-}
-
-void AutoPlay::PlayCover(RotatingBtn& button) {
-    JudgeShot();
-    if (Time::UnscaledSeconds() - phaseStart_ < CoverPause || button.Zooming || AnyArrowFlying())
-        return;
-    // With nothing in sight the bot stays in cover and looks again next frame: creatures walk.
-    GameObject* zone = PickZone(button);
-    const double now = Time::UnscaledSeconds();
-    if (!zone || !zone->CompareTag(Tags::Limb)) {
-        limbsOnlySince_ = -1;
-    } else {
-        if (limbsOnlySince_ < 0)
-            limbsOnlySince_ = now;
-        if (now - limbsOnlySince_ < kLimbPatience)
-            return;
-    }
-    if (!zone)
-        return;
-    if (track_.zone.Get() != zone)
-        track_ = Track{zone};
-    const UIRect* rect = button.GetComponent<UIRect>();
-    if (!rect)
-        return;
-    finger_ = rect->ScreenRect().Center();
-    ScriptedInput::Of(Engine::Current()).PointerDown(0, finger_);
-    settled_ = 0;
-    phase_ = Phase::Aim;
-    phaseStart_ = Time::UnscaledSeconds();
-}
-
-void AutoPlay::GiveUpAim(RotatingBtn& button) {
-    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
-    std::string error;
-    // Nothing worth the arrow: a drawn bow is put down with the cancel button before the
-    // finger lifts, so the release does not shoot.
-    GameObject* cancel = button.CancelShootBtn.Get();
-    if (button.CanShoot && cancel && cancel->ActiveInHierarchy() &&
-        input.Click(cancel->Name(), error)) {
-        phase_ = Phase::Cancel;
-    } else {
-        input.PointerUp(0);
-        phase_ = Phase::Cover;
-    }
-    phaseStart_ = Time::UnscaledSeconds();
-}
-
-void AutoPlay::PlayCancel() {
-    if (Time::UnscaledSeconds() - phaseStart_ <= kCancelWait)
-        return;
-    ScriptedInput::Of(Engine::Current()).PointerUp(0);
-    phase_ = Phase::Cover;
-    phaseStart_ = Time::UnscaledSeconds();
-}
-
-bool AutoPlay::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature) {
-    const Vec3 point = BotSight::ZonePoint(zone);
-    const std::optional<Vec3> eye = BotSight::TurnedEye(button, point);
-    if (eye && BotSight::InClearSight(*eye, point, creature)) {
-        track_.hiddenSince = -1;
-        return true;
-    }
-    // Partly hidden now: another zone of the same creature may still be open; a limb only once
-    // the rest has stayed hidden a while.
-    GameObject* other = ZoneInSight(button, creature);
-    const double now = Time::UnscaledSeconds();
-    if (track_.hiddenSince < 0)
-        track_.hiddenSince = now;
-    const bool waited = now - track_.hiddenSince > kHiddenGrace;
-    if (other && (waited || !other->CompareTag(Tags::Limb))) {
-        track_.zone = other;
-        track_.last = BotSight::ZonePoint(*other);
-        track_.hiddenSince = -1;
-        settled_ = 0;
-        return true;
-    }
-    if (waited)
-        GiveUpAim(button);  // gone behind cover: wait for it, or another, to show again
-    return false;
-}
-
-void AutoPlay::PlayAim(RotatingBtn& button) {
-    ScriptedInput& input = ScriptedInput::Of(Engine::Current());
-    const double held = Time::UnscaledSeconds() - phaseStart_;
-    GameObject* zone = track_.zone.Get();
-    const auto* body = zone ? zone->GetComponentInParent<ThirdPersonCharacter>() : nullptr;
-    const Camera* view = Camera::Main();
-    AimPointGuide* guide = Guide(button);
-    const std::optional<float> speed = AimPointGuide::LaunchSpeed(button);
-    if (!zone || !body || body->IsDead() || !view || !guide || !speed || !button.Gun) {
-        GiveUpAim(button);
-        return;
-    }
-    if (held > kAimLimit) {
-        missed_.push_back(zone);  // it never settled there: another zone or creature next
-        GiveUpAim(button);
-        return;
-    }
-    if (!KeepInSight(button, *zone, body->GetGameObject()))
-        return;
-    zone = track_.zone.Get();
-    const AimPointGuide::Flight flight = guide->Predict(button.Gun->GetTransform(), *speed);
-    const Transform& eye = view->GetTransform();
-    const Vec3 target = BotSight::ZonePoint(*zone);
-    const float depth = glm::dot(target - eye.Position(), eye.Forward());
-    // Where the flight crosses the zone's depth, and how long it takes to get there.
-    Vec3 crossing = flight.landing;
-    float flightTime = static_cast<float>(flight.path.size()) * Time::FixedDeltaTime();
-    for (size_t i = 1; i < flight.path.size(); ++i) {
-        const float a = glm::dot(flight.path[i - 1] - eye.Position(), eye.Forward());
-        const float b = glm::dot(flight.path[i] - eye.Position(), eye.Forward());
-        if (b >= depth && b > a) {
-            const float f = (depth - a) / (b - a);
-            crossing = Math::Lerp(flight.path[i - 1], flight.path[i], f);
-            flightTime = (static_cast<float>(i - 1) + f) * Time::FixedDeltaTime();
-            break;
-        }
-    }
-    const Vec3 lead = target + track_.velocity * flightTime;
-    const Vec2 error =
-        Vec2(view->WorldToScreenPoint(lead)) - Vec2(view->WorldToScreenPoint(crossing));
-    if (glm::length(error) >= kSettledPixels) {
-        settled_ = 0;
-        finger_ += error * kDragGain;
-        input.PointerMove(0, finger_);
-        return;
-    }
-    if (++settled_ >= kSettledFrames && button.CanShoot) {
-        shot_ = Shot{zone, body->HP, true};
-        input.PointerUp(0);
-        phase_ = Phase::Cover;
-        phaseStart_ = Time::UnscaledSeconds();
-    }
 }
 
 }  // namespace bb

@@ -1,11 +1,14 @@
 // The playing bot: loads levels in turn and plays each through the aim button, as a player would.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bot/BotArcher.h"
+#include "bot/BotSkill.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -14,9 +17,10 @@ class RotatingBtn;
 class WinChecker;
 struct LaunchOptions;
 
-/// How one level went for the bot.
+/// How one play of a level went for the bot.
 struct AutoPlayResult {
     int level = 0;
+    std::optional<uint64_t> seed;  // the seed the play started from, when the run has seeds
     bool won = false;
     int arrowsGiven = 0;
     int arrowsUsed = 0;
@@ -29,7 +33,7 @@ struct AutoPlayResult {
     std::string note;    // why a level could not be played at all
 
     /// "level 1: won, arrows 9 given 4 used, kills zombie 3 creeper 0 skeleton 0 pillager 0,
-    /// coins 45, 21.3 s".
+    /// coins 45, 21.3 s"; with a seed, "seed 3, " before it.
     std::string Line() const;
 };
 
@@ -38,6 +42,21 @@ struct AutoPlayReport {
     std::vector<AutoPlayResult> levels;
     bool finished = false;  // every asked level was played
     bool AllWon() const;
+    /// Every play of `level` in one line: "level 1: 9 of 10 won, arrows used 4.2, mean time
+    /// 31 s" (arrows and time are means over all its plays, won or lost).
+    std::string Summary(int level) const;
+};
+
+/// Who plays and how often.
+struct AutoPlayPlan {
+    const BotSkill* skill = &BotSkill::Expert();
+    /// Each level is played once per seed, in this order; the game's random generator and the
+    /// bot's are seeded from it as the level loads, so one play can be run again alone. Empty:
+    /// one play a level, from wherever the generator stands.
+    std::vector<uint64_t> seeds;
+    /// After a level's last play, one summary line on stdout; each play's own line goes to
+    /// stderr then, as progress.
+    bool summary = false;
 };
 
 /// An engine system, so it outlives each level's objects. Each frame after the routines it reads
@@ -47,76 +66,50 @@ class AutoPlay : public EngineSystem {
     /// Longest play of one level, seconds; past it the level counts as lost. Counted in frame
     /// time, not scaled time, so a screen that freezes the level cannot hold the run.
     double LevelCap = 180;
-    /// Pause in cover between shots, seconds.
-    double CoverPause = 0.4;
 
-    AutoPlay(std::vector<int> levels, std::shared_ptr<AutoPlayReport> report);
+    AutoPlay(std::vector<int> levels, std::shared_ptr<AutoPlayReport> report,
+             AutoPlayPlan plan = {});
 
     /// "1-5", "3", "1,2,4" (ranges and lists mixed); nullopt with `error` on anything else.
     static std::optional<std::vector<int>> ParseLevels(const std::string& text, std::string& error);
-    /// The host's game hook: with --autoplay adds the bot (levels from --levels, else 1).
-    /// False (the run stops) on a bad --levels value.
+    /// The host's game hook: with --autoplay adds the bot (levels from --levels, else 1; skill
+    /// from --skill; --seeds N plays each level N times). False (the run stops) on a bad value.
     static bool Install(Engine& engine, const LaunchOptions& options,
                         const std::shared_ptr<AutoPlayReport>& report);
 
     void AfterUpdate(float dt) override;
+    void BeforeSceneUnload() override;
 
   private:
-    enum class Phase { Load, Cover, Aim, Cancel, Done };
-    struct Track {
-        Ref<GameObject> zone;
-        Vec3 last{0};
-        Vec3 velocity{0};
-        bool seen = false;
-        double hiddenSince = -1;  // frame time the zone went out of sight, -1 while in sight
-    };
-    /// The last arrow let go, judged once it has landed.
-    struct Shot {
-        Ref<GameObject> zone;
-        float hpBefore = 0;
-        bool pending = false;
+    enum class Phase { Load, Play, Done };
+    /// One level played once with one seed.
+    struct Play {
+        int level = 0;
+        std::optional<uint64_t> seed;
     };
 
-    void StartLevel(WinChecker& checker, RotatingBtn& button);
+    static AutoPlayResult Fresh(const Play& play);
+    void Load(WinChecker* checker, RotatingBtn* button);
+    void StartLevel(RotatingBtn& button);
     void Finish(bool won, WinChecker* checker, RotatingBtn* button);
     /// Watches the end screens; true once the level has an outcome.
     bool CheckOutcome(WinChecker& checker, RotatingBtn& button);
-    void PlayCover(RotatingBtn& button);
-    void PlayAim(RotatingBtn& button);
-    /// Mid-aim: false while the zone (and every other zone of its creature) is out of sight;
-    /// past a short grace the aim is given up. May switch the tracked zone.
-    bool KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature);
-    void GiveUpAim(RotatingBtn& button);
-    void PlayCancel();
-    /// The hit zone to shoot at: on the nearest live creature with a zone in clear sight from
-    /// where the eye will stand once turned at it, the first such zone of head, body, limbs that
-    /// has not just been missed.
-    GameObject* PickZone(const RotatingBtn& button);
-    /// The creature's first zone in that order seen clear from the turned eye, skipping missed
-    /// zones; none when every zone is hidden.
-    GameObject* ZoneInSight(const RotatingBtn& button, GameObject& creature) const;
-    bool Missed(const GameObject& zone) const;
-    /// A landed shot that left its creature's health as it was marks its zone missed.
-    void JudgeShot();
-    void Follow(float dt);
 
-    std::vector<int> levels_;
+    std::vector<Play> plays_;
     std::shared_ptr<AutoPlayReport> report_;
+    AutoPlayPlan plan_;
+    BotArcher archer_;
     size_t index_ = 0;
     Phase phase_ = Phase::Load;
     AutoPlayResult current_;
+    bool loadAsked_ = false;  // this play's scene load was asked for
+    bool unloaded_ = false;   // and the scene before it has gone
+    int loadWait_ = 0;        // frames waited for the physics clock before the load
     double levelStart_ = 0;
     double levelRealStart_ = 0;
-    double phaseStart_ = 0;
     double outOfArrowsSince_ = -1;
     double lastDecline_ = -1;
     double loadedAt_ = -1;
-    double limbsOnlySince_ = -1;  // frame time since which only limbs were in sight
-    Vec2 finger_{0};
-    int settled_ = 0;
-    Track track_;
-    Shot shot_;
-    std::vector<Ref<GameObject>> missed_;
 };
 
 }  // namespace bb

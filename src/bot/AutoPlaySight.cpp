@@ -5,9 +5,12 @@
 
 #include "archery/ForCamRotate.h"
 #include "archery/RotatingBtn.h"
+#include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace bb::BotSight {
 
@@ -90,6 +93,47 @@ bool InClearSight(const Vec3& eye, const Vec3& point, const GameObject& creature
         return false;
     }
     return true;
+}
+
+bool OnScreen(const Camera& view, const Vec3& point, const GameObject& creature) {
+    const Vec3 pixel = view.WorldToScreenPoint(point);
+    if (pixel.z <= view.nearClipPlane || pixel.x < 0 || pixel.y < 0 ||
+        pixel.x > float(Screen::Width()) || pixel.y > float(Screen::Height()))
+        return false;
+    return InClearSight(view.GetTransform().Position(), point, creature);
+}
+
+bool AnyArrowFlying() {
+    return !GameObject::FindGameObjectsWithTag(Tags::Arrow).empty();
+}
+
+bool IsLive(const GameObject& creature) {
+    const auto* body = creature.GetComponent<ThirdPersonCharacter>();
+    return body && !body->IsDead() && creature.ActiveInHierarchy();
+}
+
+AimPointGuide* Guide(const RotatingBtn& button) {
+    const GameObject* mark = button.CircleAim ? button.CircleAim.Get() : button.AimPoint.Get();
+    const Transform* holder = mark ? mark->GetTransform().Parent() : nullptr;
+    return holder ? holder->GetGameObject().GetComponent<AimPointGuide>() : nullptr;
+}
+
+std::pair<Vec3, float> Crossing(const AimPointGuide::Flight& flight, const Transform& eye,
+                                const Vec3& target) {
+    const float depth = glm::dot(target - eye.Position(), eye.Forward());
+    Vec3 crossing = flight.landing;
+    float flightTime = static_cast<float>(flight.path.size()) * Time::FixedDeltaTime();
+    for (size_t i = 1; i < flight.path.size(); ++i) {
+        const float a = glm::dot(flight.path[i - 1] - eye.Position(), eye.Forward());
+        const float b = glm::dot(flight.path[i] - eye.Position(), eye.Forward());
+        if (b >= depth && b > a) {
+            const float f = (depth - a) / (b - a);
+            crossing = Math::Lerp(flight.path[i - 1], flight.path[i], f);
+            flightTime = (static_cast<float>(i - 1) + f) * Time::FixedDeltaTime();
+            break;
+        }
+    }
+    return {crossing, flightTime};
 }
 
 }  // namespace bb::BotSight

@@ -46,6 +46,10 @@ std::string UsageText() {
            "  --record FILE     write this run's input as a script that --input replays\n"
            "  --dev             developer keys on (L wipes the saved state)\n"
            "  --autoplay        the playing bot plays (with --levels 1-5: those levels)\n"
+           "  --skill NAME      the bot's skill: expert (default; perfect aim and sight) or\n"
+           "                    novice (plays like a first-time player)\n"
+           "  --seeds N         the bot plays each level N times, seeded --seed, --seed + 1, ...\n"
+           "                    (from 1 without --seed), and prints a line of wins per level\n"
            "  --help            this text\n"
            "  --version         the version\n";
 }
@@ -88,6 +92,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(v))
                 return std::nullopt;
             o.levels = v;
+        } else if (a == "--skill") {
+            if (!value(v))
+                return std::nullopt;
+            o.skill = v;
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--dev") {
@@ -114,18 +122,22 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 o.assets = v;
             if (a == "--input")
                 o.input = v;
-        } else if (a == "--frames" || a == "--seed") {
+        } else if (a == "--frames" || a == "--seed" || a == "--seeds") {
             if (!value(v))
                 return std::nullopt;
             int64_t n = 0;
-            if (!ParseInt(v, n) || n < 0) {
-                error = a + " needs a whole number of 0 or more, got '" + v + "'";
+            const int64_t least = a == "--seeds" ? 1 : 0;
+            if (!ParseInt(v, n) || n < least) {
+                error = a + " needs a whole number of " + std::to_string(least) +
+                        " or more, got '" + v + "'";
                 return std::nullopt;
             }
             if (a == "--frames")
                 o.frames = n;
             if (a == "--seed")
                 o.seed = static_cast<uint64_t>(n);
+            if (a == "--seeds")
+                o.seeds = n;
         } else if (a == "--seconds") {
             if (!value(v))
                 return std::nullopt;
@@ -147,6 +159,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
     if (o.screenshot && o.headless) {
         error = "--screenshot needs a rendered frame: run without --headless (or with --offscreen)";
+        return std::nullopt;
+    }
+    if ((o.skill || o.seeds) && !o.autoplay) {
+        error = std::string(o.skill ? "--skill" : "--seeds") + " goes with --autoplay";
         return std::nullopt;
     }
     if (o.realtime && !o.headless) {

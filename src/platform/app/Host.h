@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::optional<std::string> record;
     bool autoplay = false;
     std::optional<std::string> levels;  // with --autoplay: "1-5", "3", "1,2,4"
+    std::optional<std::string> skill;   // with --autoplay: the bot's skill by name
+    std::optional<int64_t> seeds;       // with --autoplay: plays of each level, 1 or more
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.

@@ -89,13 +89,20 @@ TEST(Host, ParsesTheDocumentedOptions) {
     EXPECT_DOUBLE_EQ(*o->seconds, 1.5);
     EXPECT_EQ(*o->seed, 9u);
     EXPECT_EQ(*o->record, "run.input");
+    auto bot = ParseLaunchOptions({"--autoplay", "--skill", "novice", "--seeds", "10"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_EQ(*bot->skill, "novice");
+    EXPECT_EQ(*bot->seeds, 10);
     for (auto bad : std::vector<std::vector<std::string>>{{"--scene"},
                                                           {"--frames", "-1"},
                                                           {"--seconds", "x"},
                                                           {"--realtime"},
                                                           {"--fly"},
                                                           {"--headless", "--screenshot", "a.png"},
-                                                          {"--headless", "--offscreen"}}) {
+                                                          {"--headless", "--offscreen"},
+                                                          {"--autoplay", "--seeds", "0"},
+                                                          {"--seeds", "3"},
+                                                          {"--skill", "novice"}}) {
         EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

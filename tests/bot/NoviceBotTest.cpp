@@ -1,0 +1,135 @@
+// The novice bot: a person's reaction and hand, only what is on screen, repeatable by seed.
+#include <algorithm>
+
+#include "archery/ForCamRotate.h"
+#include "archery/RotatingBtn.h"
+#include "bot/BotLevelSupport.h"
+#include "support/BlockbowRun.h"
+
+namespace bb::test {
+namespace {
+
+/// What the bot's hand did during one play, read from the aim button and the camera rig.
+struct Hand {
+    double firstPress = -1;  // seconds from the level's start
+    float fastestTurn = 0;   // degrees a second, over one frame
+    Ref<GameObject> button;
+    double start = 0;
+    Vec2 lastTurn{0};
+
+    void Watch() {
+        GameObject* holder = GameObject::FindWithTag(Tags::ActionButton);
+        GameObject* rigObject = GameObject::FindWithTag(Tags::CameraTP);
+        if (!holder || !rigObject)
+            return;
+        const auto* rig = rigObject->GetComponent<ForCamRotate>();
+        const Vec2 turn(rig->_RotatingX, rig->_RotatingY);
+        if (button.Get() != holder) {  // the bot's own load of the level
+            button = holder;
+            start = Time::Seconds();
+            lastTurn = turn;
+            return;
+        }
+        fastestTurn = std::max(fastestTurn, glm::length(turn - lastTurn) / Time::DeltaTime());
+        lastTurn = turn;
+        const auto* aim = holder->GetComponent<RotatingBtn>();
+        if (firstPress < 0 && aim->PressPointer() != RotatingBtn::NoPointer)
+            firstPress = Time::Seconds() - start;
+    }
+};
+
+AutoPlayPlan Novice(uint64_t seed) {
+    return {.skill = &BotSkill::Novice(), .seeds = {seed}, .summary = false};
+}
+
+class NoviceBot : public BotLevel {};
+
+TEST_F(NoviceBot, PressesAReactionTimeAfterATargetShowsAndTurnsNoFasterThanAHand) {
+    const BotSkill& skill = BotSkill::Novice();
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        Hand hand;
+        // A zombie with nowhere to run stands in the open, to the right of the cover.
+        const AutoPlayResult r =
+            Play(Level(json::array(), json::array({Creature("Zombie", "Still", {3, 0, 12}, 180)})),
+                 Novice(seed), [&] { hand.Watch(); });
+        EXPECT_GE(hand.firstPress, skill.reactionMin);
+        EXPECT_LE(hand.firstPress, skill.reactionMax + 2.0 / 60);
+        EXPECT_GT(hand.fastestTurn, skill.turnRate / 4) << "the view never turned";
+        EXPECT_LE(hand.fastestTurn, skill.turnRate * 1.01f);
+        EXPECT_GE(r.arrowsUsed, 1) << r.Line();
+    }
+}
+
+TEST_F(NoviceBot, StepsOutAndLooksAroundForWhatTheCoverViewDoesNotShow) {
+    // Behind the cover wall as the cover view sees it, in the open from the step-out spot, where
+    // the expert shoots at once. One hit anywhere kills it.
+    const json weak = {{{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
+    const json level =
+        Level(json::array(), json::array({Creature("Zombie", "Hidden", {-3, 0, 12}, 180, weak)}));
+    Hand hand;
+    const AutoPlayResult r = Play(level, Novice(4), [&] { hand.Watch(); });
+    EXPECT_GE(hand.firstPress, BotSkill::Novice().lookAfter) << "it knew of the zombie unseen";
+    EXPECT_TRUE(r.won) << r.Line();
+}
+
+TEST_F(NoviceBot, ALevelPlayedAgainWithTheSameSeedGoesTheSameWay) {
+    Install(Level(json::array(), json::array({Creature("Zombie", "Still", {3, 0, 14}, 180),
+                                              Creature("Zombie", "Far", {-4, 0, 22}, 180)})));
+    auto* bot = static_cast<AutoPlay*>(engine->AddSystem(std::make_unique<AutoPlay>(
+        std::vector<int>{1, 1}, report,
+        AutoPlayPlan{.skill = &BotSkill::Novice(), .seeds = {5, 6}, .summary = false})));
+    bot->LevelCap = 60;
+    ASSERT_TRUE(engine->LoadSceneNow(Scenes::FirstLevel)) << engine->FatalError();
+    for (int frame = 0; frame < 5 * 65 * 60 && !engine->QuitRequested(); ++frame)
+        Input::RunFrame(*engine, 1.0 / 60);
+    // Each level once per seed: 1 with 5, 1 with 6, then again from the start.
+    ASSERT_TRUE(report->finished);
+    ASSERT_EQ(report->levels.size(), 4u);
+    EXPECT_EQ(report->levels[0].Line(), report->levels[2].Line());
+    EXPECT_EQ(report->levels[1].Line(), report->levels[3].Line());
+    EXPECT_NE(report->levels[0].seconds, report->levels[1].seconds)
+        << "two seeds, one play: " << report->levels[0].Line();
+}
+
+TEST(AutoPlaySummary, CountsWinsAndAveragesArrowsAndTimeOverEveryPlayOfALevel) {
+    AutoPlayReport report;
+    auto add = [&](int level, bool won, int arrows, double seconds) {
+        AutoPlayResult r;
+        r.level = level;
+        r.won = won;
+        r.arrowsUsed = arrows;
+        r.seconds = seconds;
+        report.levels.push_back(r);
+    };
+    add(1, true, 4, 30);
+    add(2, false, 9, 12);
+    add(1, true, 5, 34);
+    add(1, false, 3, 20);
+    EXPECT_EQ(report.Summary(1), "level 1: 2 of 3 won, arrows used 4.0, mean time 28 s");
+    EXPECT_EQ(report.Summary(2), "level 2: 0 of 1 won, arrows used 9.0, mean time 12 s");
+    EXPECT_EQ(report.Summary(3), "level 3: 0 of 0 won, arrows used 0.0, mean time 0 s");
+}
+
+TEST(NoviceExecutable, PrintsOneLineOfWinsPerLevelAndRefusesAnUnknownSkill) {
+    BlockbowRun run("novice-run");
+    const std::string assets = std::string(" --assets '") + BLOCKBOW_SOURCE_ASSETS + "'";
+    RunResult seeds = run.Run("--headless --autoplay --skill novice --levels 1 --seeds 2" + assets);
+    EXPECT_TRUE(seeds.code == 0 || seeds.code == 1) << seeds.output;
+    EXPECT_NE(seeds.output.find("seed 2, level 1: "), std::string::npos) << seeds.output;
+    const size_t line = seeds.output.find("level 1: ");
+    ASSERT_NE(line, std::string::npos) << seeds.output;
+    EXPECT_NE(seeds.output.find(" of 2 won, arrows used ", line), std::string::npos)
+        << seeds.output;
+
+    RunResult bad = run.Run("--headless --autoplay --skill master" + assets);
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(bad.output.find("--skill needs one of expert, novice, got 'master'"),
+              std::string::npos)
+        << bad.output;
+}
+
+}  // namespace
+}  // namespace bb::test
