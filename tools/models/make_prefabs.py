@@ -12,27 +12,10 @@ import json
 import os
 import sys
 
+import items
+from items import box, r4
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "prefabs")
-
-
-def r4(values):
-    return [round(v, 4) + 0 for v in values]
-
-
-def box(size, offset=(0, 0, 0), color="#FFFFFF", tile=None, front=None, top=None,
-        rotation=None, glow=False):
-    b = {"size": r4(size), "offset": r4(offset), "color": color}
-    if tile:
-        b["tile"] = tile
-    if front:
-        b["front"] = front
-    if top:
-        b["top"] = top
-    if rotation:
-        b["rotation"] = list(rotation)
-    if glow:
-        b["glow"] = True
-    return b
 
 
 def part(name, position, boxes):
@@ -172,10 +155,13 @@ def enderman():
 
 
 def player_body():
+    """The player's body; each part also holds the worn-armour pieces of every tier, hidden
+    until PlayerEquipment shows the worn ones. The piece on the part named in
+    items.ARMOUR_PART carries the "Armor" tag and component that the player's defence sums."""
     shirt, trousers, skin = "#3C8CB4", "#3B3F8F", "#FFFFFF"
     head = head_box("skin", "player_face", top="hair") + [
         box((0.5, 0.36, 0.02), (0, 0.32, -0.255), "#FFFFFF", "hair")]
-    return humanoid(
+    m = humanoid(
         "PlayerBodyModel",
         body=lambda h: [box((0.5, h, 0.25), (0, h / 2, 0), shirt, "cloth")],
         head=head,
@@ -183,26 +169,75 @@ def player_body():
                           box((w + 0.02, 0.3, w + 0.02), (0, w / 2 - 0.14, 0), shirt, "cloth")],
         leg=lambda h, w: [limb(h, w, trousers, pivot_top=0),
                           box((w + 0.01, 0.12, w + 0.01), (0, -h + 0.06, 0), "#505058", "cloth")])
+    parts = {p["name"]: p for p in m["root"]["children"]}
+    for slot, pieces in items.ARMOUR.items():
+        for tier_index, tier in enumerate(items.TIERS):
+            name = slot + tier
+            for part_name, boxes in pieces(tier).items():
+                piece = {"name": name, "active": False,
+                         "components": [{"type": "BoxModel", "fields": {"boxes": boxes}}]}
+                if part_name == items.ARMOUR_PART[slot]:
+                    piece["tag"] = "Armor"
+                    piece["components"].append(
+                        {"type": "Armor",
+                         "fields": {"Defense": items.DEFENCE[slot][tier_index]}})
+                parts[part_name].setdefault("children", []).append(piece)
+    return m
+
+
+def menu_character():
+    """The menu's character in a standing pose, with one object per item (MenuEquipment shows
+    the worn ones). An armour item's object holds one child per body part it covers, at that
+    part's joint, and carries the item's `Armor` for the shop's stats panel; a bow item holds
+    the bow in the left hand."""
+    body = player_body()["root"]["children"]
+    joints = {p["name"]: p["position"] for p in body}
+    parts = []
+    for p in body:
+        bare = {k: v for k, v in p.items() if k != "children"}
+        parts.append(bare)
+    pieces = []
+    for slot, make in items.ARMOUR.items():
+        for tier_index, tier in enumerate(items.TIERS):
+            children = [part(part_name, joints[part_name], boxes)
+                        for part_name, boxes in make(tier).items()]
+            pieces.append({"name": slot + tier, "active": False,
+                           "components": [{"type": "Armor", "fields": {
+                               "Defense": items.DEFENCE[slot][tier_index]}}],
+                           "children": children})
+    hand = joints["ArmL"]
+    for tier in items.TIERS:
+        bow = part("Held", (hand[0] - 0.04, hand[1] - 0.6, hand[2] + 0.1),
+                   items.stave(tier) + [box((0.004, 0.39, 0.004), (0, 0, -0.064), "#EDEDE4",
+                                            "plain")])
+        bow["rotation"] = [0, 90, 0]
+        bow["scale"] = 2.4
+        pieces.append({"name": "Bow" + tier, "active": tier == "Wood", "children": [bow]})
+    return model("MenuCharacter", parts + pieces)
 
 
 def bow_model():
     """The first-person bow. Parented to the camera at its origin it sits in the lower right of
-    the view: "Bow" (the stave, limbs curving back toward the eye) with "Bow/String" behind the
-    grip, "Bow/HandL" holding the grip and "Bow/HandR" on the string (moved back to draw). An
-    arrow nocks along the bow's +Z."""
-    wood, skin, sleeve = "#FFFFFF", "#FFFFFF", "#3C8CB4"
-    stave = [box((0.026, 0.07, 0.03), (0, 0, 0), "#5A3A1E", "cloth")]
-    for sign in (1, -1):
-        # Positive X rotation tips a box's top toward +Z; the tips bend back toward -Z.
-        stave.append(box((0.02, 0.1, 0.022), (0, sign * 0.08, -0.01), wood, "bow_wood",
-                         rotation=(sign * 14, 0, 0)))
-        stave.append(box((0.016, 0.085, 0.018), (0, sign * 0.16, -0.04), wood, "bow_wood",
-                         rotation=(sign * 34, 0, 0)))
+    the view: "Bow" (the grip pose) holds one stave per tier ("StaveWood" ... "StaveDiamond",
+    limbs curving back toward the eye; only Wood shows until the worn bow is known), the two
+    string halves "StringTop" and "StringBottom" from the tips (turned in to meet the nock when
+    drawn), "HandL" holding the grip and "HandR" on the string (moved back to draw). An arrow
+    nocks along the bow's +Z."""
+    skin, sleeve = "#FFFFFF", "#3C8CB4"
+    staves = []
+    for tier in items.TIERS:
+        stave = part("Stave" + tier, (0, 0, 0), items.stave(tier))
+        if tier != "Wood":
+            stave["active"] = False
+        staves.append(stave)
     # PlayerRig's "Nock" repeats this pose so that its arrow lies on the bow.
-    bow = part("Bow", (0.2, -0.15, 0.5), stave)
-    bow["rotation"] = [0, -8, -14]
-    bow["children"] = [
-        part("String", (0, 0, -0.062), [box((0.004, 0.4, 0.004), (0, 0, 0), "#EDEDE4", "plain")]),
+    bow = {"name": "Bow", "position": [0.2, -0.15, 0.5], "rotation": [0, -8, -14]}
+    string = "#EDEDE4"
+    bow["children"] = staves + [
+        part("StringTop", (0, 0.195, -0.064),
+             [box((0.004, 0.246, 0.004), (0, -0.123, 0), string, "plain")]),
+        part("StringBottom", (0, -0.195, -0.064),
+             [box((0.004, 0.246, 0.004), (0, 0.123, 0), string, "plain")]),
         part("HandL", (0, 0, 0), [
             box((0.042, 0.05, 0.046), (0.004, 0, 0), skin, "skin"),
             box((0.05, 0.05, 0.2), (0.03, -0.035, -0.1), sleeve, "cloth", rotation=(-14, -16, 0))]),
@@ -270,6 +305,7 @@ def main():
         "ZombieModel": zombie(), "CreeperModel": creeper(), "SkeletonModel": skeleton(),
         "PillagerModel": pillager(), "EndermanModel": enderman(),
         "PlayerBodyModel": player_body(), "BowModel": bow_model(), "ArrowModel": arrow_model(),
+        "MenuCharacter": menu_character(),
     }
     out.update(effects())
     for name, doc in out.items():

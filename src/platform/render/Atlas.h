@@ -15,29 +15,30 @@ namespace bb {
     X(Cloth, "cloth")                                                                              \
     X(GrassTop, "grass_top")                                                                       \
     X(GrassSide, "grass_side")                                                                     \
-    X(Dirt, "dirt") X(Stone, "stone") X(Cobblestone, "cobblestone") X(Planks, "planks") X(         \
-        LogSide, "log_side") X(LogTop, "log_top") X(Leaves, "leaves") X(Glass, "glass")            \
-        X(Sand, "sand") X(Brick, "brick") X(Water, "water") X(Snow, "snow") X(                     \
-            SnowSide, "snow_side") X(Gravel, "gravel") X(Bedrock, "bedrock")                       \
-            X(StoneBricks, "stone_bricks") X(Obsidian, "obsidian") X(Glowstone, "glowstone") X(    \
-                HayTop, "hay_top") X(HaySide, "hay_side") X(WoolWhite, "wool_white")               \
-                X(WoolRed, "wool_red") X(WoolBlue, "wool_blue") X(WoolYellow, "wool_yellow") X(    \
-                    WoolGreen, "wool_green") X(WoolBlack, "wool_black") X(Skin, "skin")            \
-                    X(ZombieFace, "zombie_face") X(ZombieSkin, "zombie_skin") X(                   \
-                        CreeperFace, "creeper_face") X(CreeperSkin, "creeper_skin")                \
-                        X(SkeletonFace, "skeleton_face") X(Bone, "bone")                           \
+    X(Dirt, "dirt")                                                                                \
+    X(Stone, "stone") X(Cobblestone, "cobblestone") X(Planks, "planks") X(LogSide, "log_side") X(  \
+        LogTop, "log_top") X(Leaves, "leaves") X(Glass, "glass") X(Sand, "sand") X(Brick, "brick") \
+        X(Water, "water") X(Snow, "snow") X(SnowSide, "snow_side") X(Gravel, "gravel") X(          \
+            Bedrock, "bedrock") X(StoneBricks, "stone_bricks") X(Obsidian, "obsidian")             \
+            X(Glowstone, "glowstone") X(HayTop, "hay_top") X(HaySide, "hay_side") X(               \
+                WoolWhite, "wool_white") X(WoolRed, "wool_red") X(WoolBlue, "wool_blue")           \
+                X(WoolYellow, "wool_yellow") X(WoolGreen, "wool_green") X(WoolBlack, "wool_black") \
+                    X(Skin, "skin") X(ZombieFace, "zombie_face") X(ZombieSkin, "zombie_skin")      \
+                        X(CreeperFace, "creeper_face") X(CreeperSkin, "creeper_skin") X(           \
+                            SkeletonFace, "skeleton_face") X(Bone, "bone")                         \
                             X(PillagerFace, "pillager_face") X(EndermanFace, "enderman_face")      \
                                 X(EndermanSkin, "enderman_skin") X(PlayerFace, "player_face")      \
                                     X(BowWood, "bow_wood") X(Metal, "metal") X(Feather, "feather") \
                                         X(Hair, "hair") X(Heart, "heart") X(Coin, "coin")          \
                                             X(ArrowItem, "arrow_item") X(BowItem, "bow_item")      \
                                                 X(Skull, "skull") X(Lock, "lock")                  \
-                                                    X(HelmetIcon, "helmet_icon")                   \
-                                                        X(ChestIcon, "chest_icon")                 \
-                                                            X(PantsIcon, "pants_icon")             \
-                                                                X(BootsIcon, "boots_icon")         \
-                                                                    X(BowIcon, "bow_icon")         \
-                                                                        X(Tick, "tick")
+                                                    X(HelmetIcon, "helmet_icon") X(ChestIcon,      \
+                                                                                   "chest_icon")   \
+                                                        X(PantsIcon, "pants_icon") X(BootsIcon,    \
+                                                                                     "boots_icon") \
+                                                            X(BowIcon, "bow_icon") X(Tick, "tick") \
+                                                                X(ArmorPlate, "armor_plate")       \
+                                                                    X(StatArrow, "stat_arrow")
 
 enum class Tile : uint8_t {
 #define BB_TILE_ENUM(name, text) name,

@@ -118,6 +118,13 @@ void DrawItemIcon(AtlasImage& atlas, Tile tile, const Picture& rows) {
           {'D', Hex(0x6c6c6c)}});
 }
 
+const Picture kStatArrow = {
+    "................", "................", "........O.......", "........OO......",
+    "........OWO.....", "........OWWO....", "OOOOOOOOOWWWO...", "OWWWWWWWWWWWWO..",
+    "OWWWWWWWWWWWWO..", "OOOOOOOOOWWWO...", "........OWWO....", "........OWO.....",
+    "........OO......", "........O.......", "................", "................",
+};
+
 }  // namespace
 
 void PaintIconTiles(AtlasImage& atlas) {
@@ -168,6 +175,11 @@ void PaintIconTiles(AtlasImage& atlas) {
     {
         Painter p = TileOf(atlas, Tile::Tick);
         Draw(p, kTick, {{'O', Hex(0x0e3a12)}, {'G', Hex(0x5ad04a)}});
+    }
+    {
+        // Points right; the UI turns it up or down. White so the image colour tints it.
+        Painter p = TileOf(atlas, Tile::StatArrow);
+        Draw(p, kStatArrow, {{'O', Hex(0x303030, 200)}, {'W', Hex(0xffffff)}});
     }
 }
 

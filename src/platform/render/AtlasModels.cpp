@@ -129,6 +129,30 @@ void PaintModelTiles(AtlasImage& atlas) {
         });
     }
     {
+        // Armour plate, light grey so that a box colour gives the tier (iron, gold, diamond):
+        // a bevelled rim, a brushed face and a rivet in each corner.
+        Painter p = tile(Tile::ArmorPlate);
+        p.Each([](int x, int y) {
+            float k = 0.9f + 0.08f * float(8 - std::abs(x - 8 + (y & 1))) / 8.0f;
+            if (Noise(x, y / 3, 131) > 0.85f)
+                k *= 1.06f;
+            if (x == 0 || y == 0)
+                k = 1.12f;
+            if (x == 15 || y == 15)
+                k = 0.62f;
+            if (x == 1 || y == 1)
+                k = std::min(k, 1.02f);
+            return Scale(Hex(0xe4e6e8), k);
+        });
+        for (int cx : {3, 12}) {
+            for (int cy : {3, 12}) {
+                p.Set(cx, cy, Hex(0xffffff));
+                p.Set(cx + 1, cy + 1, Hex(0x8c9094));
+                p.Set(cx + 1, cy, Hex(0xc4c8cc));
+            }
+        }
+    }
+    {
         Painter p = tile(Tile::Hair);
         const Rgba g[] = {Hex(0x2a1d12), Hex(0x34251a), Hex(0x3f2e20), Hex(0x4a3727)};
         p.Each([&](int x, int y) { return Pick(g, x, y / 2, 99, 0.3f); });

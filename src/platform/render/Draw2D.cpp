@@ -128,8 +128,23 @@ void Draw2D::DrawGradient(const Rect& r, const Color& top, const Color& bottom) 
     Quad(r, Vec2(0), Vec2(1), 0, kSolid, top, bottom);
 }
 
-void Draw2D::DrawTile(const Rect& r, Tile tile, const Color& c) {
-    Quad(r, Vec2(0), Vec2(1), float(tile), kTile, c, c);
+void Draw2D::DrawTile(const Rect& r, Tile tile, const Color& c, int quarterTurns) {
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (turns == 0) {
+        Quad(r, Vec2(0), Vec2(1), float(tile), kTile, c, c);
+        return;
+    }
+    // Corners bottom-left, bottom-right, top-right, top-left and their texel corners; turned
+    // counter-clockwise, each screen corner shows the texel of the corner before it.
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    const Vec2 corner[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    auto at = [&](int i) {
+        const Vec2 t = uv[(i + 4 - turns) % 4];
+        Push(corner[i].x, corner[i].y, t.x, t.y, float(tile), kTile, c);
+    };
+    for (int i : {0, 1, 2, 0, 2, 3})
+        at(i);
 }
 
 void Draw2D::DrawHorizontalFill(const Rect& r, float amount, const Color& c, int tile) {

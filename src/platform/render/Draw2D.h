@@ -31,8 +31,9 @@ class Draw2D {
     void DrawFrame(const Rect& r, float thickness, const Color& c);
     /// Top colour fading to bottom colour.
     void DrawGradient(const Rect& r, const Color& top, const Color& bottom);
-    /// An atlas tile stretched over the rectangle, multiplied by `c`.
-    void DrawTile(const Rect& r, Tile tile, const Color& c);
+    /// An atlas tile stretched over the rectangle, multiplied by `c`, turned counter-clockwise
+    /// by `quarterTurns` quarters.
+    void DrawTile(const Rect& r, Tile tile, const Color& c, int quarterTurns = 0);
     /// The left `amount` (0..1) of a rectangle (or of the tile over it when tile >= 0).
     void DrawHorizontalFill(const Rect& r, float amount, const Color& c, int tile = -1);
     /// The bottom `amount` (0..1) of a rectangle.

@@ -2,6 +2,7 @@
 // buttons with a bevel that sinks while pressed.
 #include "platform/render/UiDrawer.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -39,13 +40,19 @@ const Button* OwningButton(const GameObject& object) {
     return nullptr;
 }
 
+// A tile image follows its object's turn about the view axis, to the nearest quarter.
+int QuarterTurns(const Image& image) {
+    const float z = image.GetTransform().EulerAngles().z;
+    return int(std::lround(z / 90.0f));
+}
+
 void DrawImage(Draw2D& out, const Image& image, const Rect& r, const Color& c, float scale) {
     int tile = SpriteTile(image.sprite);
     float amount = image.FillAmount();
     switch (image.fillMethod) {
         case FillMethod::None:
             if (tile >= 0)
-                out.DrawTile(r, Tile(tile), c);
+                out.DrawTile(r, Tile(tile), c, QuarterTurns(image));
             else
                 out.DrawRect(r, c);
             break;
