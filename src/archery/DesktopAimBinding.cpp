@@ -1,7 +1,9 @@
-// Desktop play of the aim button: the left mouse button held outside other UI, or Space.
+// Desktop play of the archery controls: a left press (or Space) aims, a right drag looks around.
 #include "archery/DesktopAimBinding.h"
 
 #include "archery/RotatingBtn.h"
+#include "archery/Rotation_Panel.h"
+#include "flow/ModalPanel.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
@@ -10,7 +12,17 @@ namespace bb {
 BB_REFLECT(DesktopAimBinding) {
     r.Field("MouseAim", &DesktopAimBinding::MouseAim);
     r.Field("SpaceAim", &DesktopAimBinding::SpaceAim);
+    r.Field("RightDragLook", &DesktopAimBinding::RightDragLook);
 }
+
+namespace {
+// Buttons, sliders and the aim button itself take the mouse's press; the drag panel is there
+// for fingers only.
+bool OverControl(Vec2 position) {
+    const GameObject* receiver = EventSystem::Current().PressReceiver(position);
+    return receiver && !receiver->GetComponent<Rotation_Panel>();
+}
+}  // namespace
 
 void DesktopAimBinding::Press(RotatingBtn& button, Vec2 position) {
     PointerEventData data;
@@ -29,15 +41,55 @@ void DesktopAimBinding::Release(RotatingBtn& button) {
     button.OnPointerUp(data);
 }
 
+void DesktopAimBinding::Look(RotatingBtn& button, bool on) {
+    looking_ = on;
+    Rotation_Panel* panel =
+        button.RoatatingPanel ? button.RoatatingPanel->GetComponent<Rotation_Panel>() : nullptr;
+    if (!panel)
+        return;
+    if (on) {
+        panel->isDragging = true;
+        panel->_pointer = MousePointerId;
+        panel->_lastPos = Input::MousePosition();
+    } else if (panel->_pointer == MousePointerId) {
+        panel->isDragging = false;
+        panel->_rotateAngle = Vec3(0);
+    }
+}
+
 void DesktopAimBinding::Update() {
     auto* button = GetComponent<RotatingBtn>();
-    if (!button || Time::TimeScale() == 0)
+    if (!button)
         return;
+    if (ModalPanel::AnyOpen()) {
+        // The aim button ends the aim itself; a press held into a panel is forgotten, and
+        // playing on takes a fresh one.
+        held_ = Source::None;
+        if (looking_)
+            Look(*button, false);
+        return;
+    }
+    if (Time::TimeScale() == 0)
+        return;
+    const bool aiming = held_ != Source::None || button->PressPointer() != RotatingBtn::NoPointer;
+    if (looking_ && (!Input::GetMouseButton(1) || aiming))
+        Look(*button, false);
+    if (Input::GetMouseButtonDown(1)) {
+        if (aiming) {
+            button->CancelShoot();
+            held_ = Source::None;
+            return;
+        }
+        if (RightDragLook && !aiming && !OverControl(Input::MousePosition()))
+            Look(*button, true);
+    }
     if (held_ == Source::None) {
         // A press the UI took (the aim button itself, a panel) is not ours to forward.
         const bool uiHasMouse = button->PressPointer() != RotatingBtn::NoPointer;
         if (MouseAim && !uiHasMouse && Input::GetMouseButtonDown(0) &&
-            !EventSystem::IsPointerOverUI(Input::MousePosition())) {
+            !OverControl(Input::MousePosition())) {
+            if (looking_)
+                Look(*button, false);
             held_ = Source::Mouse;
             Press(*button, Input::MousePosition());
         } else if (SpaceAim && !uiHasMouse && Input::GetKeyDown(KeyCode::Space)) {
@@ -55,6 +107,7 @@ void DesktopAimBinding::Update() {
 void DesktopAimBinding::OnDisable() {
     // As with a touch whose button is hidden mid-press: the press is forgotten, not released.
     held_ = Source::None;
+    looking_ = false;
 }
 
 }  // namespace bb

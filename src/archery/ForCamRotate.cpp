@@ -2,6 +2,7 @@
 #include "archery/ForCamRotate.h"
 
 #include "archery/FirstPersonController.h"
+#include "flow/ModalPanel.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/ui/Slider.h"
 
@@ -58,18 +59,27 @@ void ForCamRotate::Update() {
     GetTransform().SetRotation(Math::Euler(0, -_RotatingY, 0));
     if (rotatingPanel && rotatingPanel->isDragging) {
         Vec3 d = rotatingPanel->MY_GetAngle();
+        // Behind a panel the pointer moves over the panel, not the view; the movement is spent
+        // so that the view does not jump when the panel closes.
+        if (ModalPanel::AnyOpen())
+            d = Vec3(0);
         float k = _mouseSensivity / 100;
         _RotatingX = Math::Clamp(_RotatingX - d.y * k, -TiltMin, TiltMax);
         _RotatingY -= d.x * k;
         if (HorizontalClamp)
             _RotatingY = Math::Clamp(_RotatingY, HorizontalMin, HorizontalMax);
-        if (Pivot)
-            Pivot->GetTransform().SetLocalRotation(Math::Euler(_RotatingX, 0, 0));
+        SetPitch(_RotatingX);
     }
     if (SliderSens) {
         if (auto* slider = SliderSens->GetComponent<Slider>())
             _mouseSensivity = slider->Value();
     }
+}
+
+void ForCamRotate::SetPitch(float degrees) {
+    _RotatingX = Math::Clamp(degrees, -TiltMin, TiltMax);
+    if (Pivot)
+        Pivot->GetTransform().SetLocalRotation(Math::Euler(_RotatingX, 0, 0));
 }
 
 void ForCamRotate::FollowTarget(float deltaTime) {

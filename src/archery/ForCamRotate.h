@@ -35,6 +35,8 @@ class ForCamRotate : public Behaviour {
 
     /// Eases this object's position toward `Target`'s at `MoveSpeed`.
     void FollowTarget(float deltaTime);
+    /// Puts the pivot's pitch at `degrees`, within the tilt limits.
+    void SetPitch(float degrees);
 };
 
 }  // namespace bb

@@ -8,11 +8,14 @@
 #include "archery/PlayerAimRay.h"
 #include "archery/Rotation_Panel.h"
 #include "enemies/AICharacterControl.h"
+#include "flow/ModalPanel.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
 namespace bb {
@@ -46,6 +49,7 @@ BB_REFLECT(RotatingBtn) {
     r.Field("CancelShootBtn", &RotatingBtn::CancelShootBtn);
     r.Field("CircleAim", &RotatingBtn::CircleAim);
     r.Field("AimPoint", &RotatingBtn::AimPoint);
+    r.Field("AimingAlpha", &RotatingBtn::AimingAlpha);
     r.Op("AimOn", &RotatingBtn::AimOn);
     r.Op("AimOff", &RotatingBtn::AimOff);
     r.Op("Shoot", &RotatingBtn::Shoot);
@@ -58,6 +62,10 @@ namespace {
 Transform* Child(const Ref<GameObject>& parent, const char* path) {
     return parent ? parent->GetTransform().Find(path) : nullptr;
 }
+
+// Within this of the aiming position the camera is inside the stepped-out body: the bow shows
+// instead of it on the way in, and the body shows again only beyond it on the way out.
+constexpr float kBodyClearance = 1.0f;
 
 // One step of a position glide; true once the camera has arrived.
 bool GlideStep(Transform& camera, const Vec3& target, bool moving, float speed) {
@@ -133,14 +141,42 @@ void RotatingBtn::Start() {
     ArrowTextUpd();
 }
 
+void RotatingBtn::ApplyButtonLook() {
+    if (!AimBtn)
+        return;
+    const bool alive = PlayerHP() > 0;
+    // Faint while aiming, so the view stays clear, yet still there for a press held through the
+    // return to cover; a dead player has no aim button at all.
+    if (auto* image = AimBtn->GetComponent<Image>())
+        image->SetEnabled(alive);
+    auto* group = AimBtn->GetComponent<CanvasGroup>();
+    if (!group)
+        group = AimBtn->AddComponent<CanvasGroup>();
+    group->alpha = !alive ? 0.0f : Zooming ? AimingAlpha : 1.0f;
+}
+
+void RotatingBtn::LateUpdate() {
+    ApplyButtonLook();  // also after a continue brings the player back
+}
+
+void RotatingBtn::Update() {
+    // A panel over the level ends the aim: the view must not turn, nor an arrow fly, behind it.
+    if (ModalPanel::AnyOpen() && (pressPointer_ != NoPointer || Zooming))
+        CancelShoot();
+}
+
 void RotatingBtn::OnPointerDown(const PointerEventData& data) {
     if (Arrows <= 0)
         return;
     pressPointer_ = data.pointerId;
+    StepOut(data.pointerId);
+}
+
+void RotatingBtn::StepOut(int pointerId) {
     if (Rotation_Panel* panel = Panel()) {
         panel->isDragging = true;
-        panel->_pointer = data.pointerId;
-        panel->_lastPos = Input::PointerPosition(data.pointerId);
+        panel->_pointer = pointerId;
+        panel->_lastPos = Input::PointerPosition(pointerId);
     }
     if (bb::Player* p = PlayerBody())
         p->Aim();
@@ -164,10 +200,7 @@ void RotatingBtn::AimOn() {
     StartCoroutine(MoveToAim());
     StartCoroutine(FovIn());
     SetSensitivity(ZoomSens);
-    if (AimBtn) {
-        if (auto* image = AimBtn->GetComponent<Image>())
-            image->SetEnabled(false);
-    }
+    ApplyButtonLook();
     SetActiveIfSet(CancelShootBtn, true);
     SetActiveIfSet(CircleAim, true);
 }
@@ -180,8 +213,8 @@ Routine RotatingBtn::MoveToAim() {
             co_return;
         if (GlideStep(camera->GetTransform(), target->Position(), Zooming, SpeedZoom))
             co_return;
-        if (Zooming &&
-            Math::Distance(camera->GetTransform().Position(), target->Position()) <= 1.0f) {
+        if (Zooming && Math::Distance(camera->GetTransform().Position(), target->Position()) <=
+                           kBodyClearance) {
             SetActiveIfSet(Bow, true);
             SetActiveIfSet(Archer, false);
             SetActiveIfSet(Rig, false);
@@ -199,10 +232,32 @@ Routine RotatingBtn::MoveToCameraCoords() {
         Transform* target = CameraCoords.Get();
         if (!camera || !target)
             co_return;
-        if (GlideStep(camera->GetTransform(), target->Position(), !Zooming, SpeedZoom))
+        const bool arrived =
+            GlideStep(camera->GetTransform(), target->Position(), !Zooming, SpeedZoom);
+        // Back in cover the view comes back level, keeping the way it faces.
+        if (ForCamRotate* rotator = Rotator(); rotator && !Zooming) {
+            const float t = Math::Clamp01(Time::DeltaTime() * SpeedZoom);
+            rotator->SetPitch(arrived ? 0.0f : Math::Lerp(rotator->_RotatingX, 0.0f, t));
+        }
+        if (bodyPending_ && !Zooming && (arrived || !CameraNearAim()))
+            ShowBody();
+        if (arrived)
             co_return;
         co_await NextFrame();
     }
+}
+
+bool RotatingBtn::CameraNearAim() const {
+    const GameObject* camera = Camera.Get();
+    const Transform* aim = AimCoords.Get();
+    return camera && aim &&
+           Math::Distance(camera->GetTransform().Position(), aim->Position()) <= kBodyClearance;
+}
+
+void RotatingBtn::ShowBody() {
+    bodyPending_ = false;
+    SetActiveIfSet(Archer, true);
+    SetActiveIfSet(Rig, true);
 }
 
 Routine RotatingBtn::FovIn() {
@@ -263,6 +318,21 @@ Routine RotatingBtn::AfterShootDelay() {
     co_await WaitSeconds(AfetrShootDelay);
     AimOff();
     SetActiveIfSet(BowArrow, true);
+    if (pressPointer_ != NoPointer)
+        StartCoroutine(StepOutWhenBack());
+}
+
+Routine RotatingBtn::StepOutWhenBack() {
+    const bb::Player* body = PlayerBody();
+    const Animator* pose = body ? body->GetComponent<Animator>() : nullptr;
+    for (;;) {
+        co_await NextFrame();
+        if (pressPointer_ == NoPointer || Arrows <= 0 || PlayerHP() <= 0 || Zooming)
+            co_return;
+        if (!pose || (pose->IsInState("Cover") && !pose->IsInTransition()))
+            break;
+    }
+    StepOut(pressPointer_);
 }
 
 void RotatingBtn::AimOff() {
@@ -271,23 +341,24 @@ void RotatingBtn::AimOff() {
         if (bb::Player* p = PlayerBody())
             p->Cover();
     }
-    if (AimBtn) {
-        if (auto* image = AimBtn->GetComponent<Image>())
-            image->SetEnabled(hp > 0);
-    }
     Zooming = false;
+    ApplyButtonLook();
     StartCoroutine(MoveToCameraCoords());
     StartCoroutine(FovOut());
     SetSensitivity(CurrentSens);
     SetActiveIfSet(Bow, false);
     SetActiveIfSet(CircleAim, false);
     SetActiveIfSet(AimPoint, false);
-    SetActiveIfSet(Archer, true);
-    SetActiveIfSet(Rig, true);
+    // Shown at once the body would fill the view from inside its own head.
+    if (CameraNearAim())
+        bodyPending_ = true;
+    else
+        ShowBody();
     SetActiveIfSet(CancelShootBtn, false);
 }
 
 void RotatingBtn::CancelShoot() {
+    pressPointer_ = NoPointer;  // a press that is still down does not step out again
     ReleasePanel();
     CanShoot = false;
     AimOff();

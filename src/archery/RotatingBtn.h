@@ -45,8 +45,12 @@ class RotatingBtn : public Behaviour, public PointerDownHandler, public PointerU
     Ref<GameObject> CancelShootBtn;
     Ref<GameObject> CircleAim;
     Ref<GameObject> AimPoint;
+    /// How strongly the aim button still shows while aiming (0 none, 1 fully).
+    float AimingAlpha = 0.15f;
 
     void Start() override;
+    void Update() override;
+    void LateUpdate() override;
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
 
@@ -57,7 +61,7 @@ class RotatingBtn : public Behaviour, public PointerDownHandler, public PointerU
     void ArrowTextUpd();
     void AgrEnemies();
 
-    /// The pointer of the press being held, or NoPointer.
+    /// The pointer of the press being held, or NoPointer; a cancel forgets the press.
     int PressPointer() const { return pressPointer_; }
 
   private:
@@ -67,6 +71,8 @@ class RotatingBtn : public Behaviour, public PointerDownHandler, public PointerU
     Routine FovOut();
     Routine AfterShootDelay();
     Routine ArrowsEmpty();
+    /// A press held through the return to cover steps out again once the body is back.
+    Routine StepOutWhenBack();
 
     Rotation_Panel* Panel() const;
     ForCamRotate* Rotator() const;
@@ -76,8 +82,14 @@ class RotatingBtn : public Behaviour, public PointerDownHandler, public PointerU
     void SetSensitivity(float sensitivity);
     void ReleasePanel();
     int PlayerHP() const;
+    /// The press's part of stepping out: the held pointer drags the view, the body steps out.
+    void StepOut(int pointerId);
+    bool CameraNearAim() const;
+    void ShowBody();
+    void ApplyButtonLook();
 
     int pressPointer_ = NoPointer;
+    bool bodyPending_ = false;  // the body shows once the camera has left it
 };
 
 }  // namespace bb

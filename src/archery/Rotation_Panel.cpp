@@ -10,15 +10,20 @@ BB_REFLECT(Rotation_Panel) {
     r.Field("_rotateAngle", &Rotation_Panel::_rotateAngle);
     r.Field("_lastPos", &Rotation_Panel::_lastPos);
     r.Field("_pointer", &Rotation_Panel::_pointer);
+    r.Field("TouchOnly", &Rotation_Panel::TouchOnly);
 }
 
 void Rotation_Panel::OnPointerDown(const PointerEventData& data) {
+    if (TouchOnly && data.pointerId == MousePointerId)
+        return;
     _pointer = data.pointerId;
     isDragging = true;
     _lastPos = data.position;
 }
 
-void Rotation_Panel::OnPointerUp(const PointerEventData&) {
+void Rotation_Panel::OnPointerUp(const PointerEventData& data) {
+    if (TouchOnly && data.pointerId == MousePointerId)
+        return;
     isDragging = false;
     _rotateAngle = Vec3(0);
 }

@@ -18,6 +18,9 @@ class Rotation_Panel : public Behaviour, public PointerDownHandler, public Point
     /// Id of the live pointer; its screen position is read from the input registry, so it
     /// follows the finger while the finger is down.
     int _pointer = MousePointerId;
+    /// Leaves mouse presses to the desktop controls (a left press aims there, a right drag
+    /// looks), so that only fingers drag the panel itself.
+    bool TouchOnly = false;
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;

@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "archery/FirstPersonController.h"
 #include "archery/ForCamRotate.h"
+#include "flow/ModalPanel.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
@@ -113,7 +114,9 @@ void GameManager::Update() {
         Log::Info("developer key L: every saved entry deleted");
         Prefs::DeleteAll();
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    // Escape acts on the panel on top (back out of settings, resume from the pause); over
+    // play it pauses, and over panels without a way back it does nothing.
+    if (Input::GetKeyDown(KeyCode::Escape) && !ModalPanel::Back()) {
         if (paused) {
             Resume();
         } else {
@@ -146,6 +149,12 @@ void GameManager::ShowAd() {
 }
 
 void GameManager::Pause() {
+    // A scene without a pause panel would freeze with nothing to resume from (the menu's start
+    // button then never loads), and a pause over another panel would stack on it.
+    if (!pauseMenu)
+        return;
+    if (ModalPanel* top = ModalPanel::Top(); top && &top->GetGameObject() != pauseMenu.Get())
+        return;
     paused = true;
     FPSController = GameObject::Find(Names::FPSController);
     if (FirstPersonController* c = Controller()) {

@@ -32,6 +32,14 @@ class AimCycle : public ArcheryTest {
     ForCamRotate& Rig() {
         return *GameObject::FindWithTag(Tags::CameraTP)->GetComponent<ForCamRotate>();
     }
+    /// The alpha the UI draws an object's own graphic with.
+    static float DrawnAlpha(const GameObject& object) {
+        for (const UIDrawItem& item : EventSystem::Current().DrawList()) {
+            if (&item.graphic->GetGameObject() == &object)
+                return item.color.a;
+        }
+        return 0;
+    }
     /// Presses and holds until the first-person bow replaces the body.
     void PressUntilBowShown() {
         PressAim();
@@ -95,23 +103,28 @@ TEST_F(AimCycle, ReleaseAfterTheFullDrawShootsOneArrowAndCoverFollows) {
     EXPECT_FALSE(Button().Zooming);
     EXPECT_FALSE(Aiming());
     EXPECT_FALSE(Bow().ActiveSelf());
-    EXPECT_TRUE(Archer().ActiveSelf());
     EXPECT_TRUE(Button().BowArrow->ActiveSelf());
+    Frames(10);  // the camera has left the stepped-out body
+    EXPECT_TRUE(Archer().ActiveSelf());
     EXPECT_EQ(Button().Arrows, before - 1);
 }
 
 TEST_F(AimCycle, TheAimRayAndTheCancelButtonLiveOnlyWhileTheButtonIsHeld) {
     auto* ray = Find(Names::ThirdPersonController).GetComponent<PlayerAimRay>();
     EXPECT_FALSE(ray->Enabled());
+    GameObject& icon = Button().GetTransform().Find("Icon")->GetGameObject();
+    const float shown = DrawnAlpha(icon);
     PressUntilBowShown();
     EXPECT_TRUE(ray->Enabled());
     EXPECT_TRUE(Button().CancelShootBtn->ActiveSelf());
-    EXPECT_FALSE(Button().GetComponent<Image>()->Enabled()) << "the aim button hides while aiming";
+    EXPECT_LE(DrawnAlpha(icon), 0.2f * shown) << "the aim button fades while aiming";
+    EXPECT_EQ(EventSystem::Current().PressReceiver(AimButtonCentre()), &Button().GetGameObject())
+        << "and still takes a press";
     ReleaseAim();
     Frames(1);
     EXPECT_FALSE(ray->Enabled());
     EXPECT_FALSE(Button().CancelShootBtn->ActiveSelf());
-    EXPECT_TRUE(Button().GetComponent<Image>()->Enabled());
+    EXPECT_FLOAT_EQ(DrawnAlpha(icon), shown);
 }
 
 TEST_F(AimCycle, SlidingTheHeldFingerOntoTheCancelButtonAbandonsTheShot) {
@@ -243,23 +256,125 @@ TEST_F(AimCycle, TheMouseHeldOutsideTheControlsAimsTurnsTheViewAndShoots) {
     EXPECT_EQ(Button().Arrows, before - 1);
 }
 
-TEST_F(AimCycle, TheMouseOnOtherControlsDoesNotAim) {
+TEST_F(AimCycle, TheLeftMouseAimsAnywhereButOnAButtonAndTheRightDragLooksAround) {
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
-    for (const char* path : {"UI/Hud/PauseButton", "Controls/RotatePanel"}) {
-        SCOPED_TRACE(path);
-        Transform* control = hub->GetTransform().Find(path);
-        ASSERT_NE(control, nullptr);
-        Script().MouseMoveTo(
-            control->GetGameObject().GetComponent<UIRect>()->ScreenRect().Center());
-        Frames(1);
-        Script().MouseButtonDown(0);
-        Frames(30);
-        EXPECT_FALSE(Aiming());
-        Script().MouseButtonUp(0);
-        Frames(1);
-        hub->GetComponent<GameManager>()->Resume();  // the pause button paused the level
-        Frames(1);
+    const auto centre = [&](const char* path) {
+        return hub->GetTransform()
+            .Find(path)
+            ->GetGameObject()
+            .GetComponent<UIRect>()
+            ->ScreenRect()
+            .Center();
+    };
+    // The touch drag panel is no button for the mouse: a press there aims as anywhere else.
+    Script().MouseMoveTo(centre("Controls/RotatePanel"));
+    Frames(1);
+    Script().MouseButtonDown(0);
+    Frames(2);
+    EXPECT_TRUE(Aiming());
+    Script().MouseButtonUp(0);
+    Frames(60);
+    ASSERT_FALSE(Aiming());
+
+    Script().MouseMoveTo(centre("UI/Hud/PauseButton"));
+    Frames(1);
+    Script().MouseButtonDown(0);
+    Frames(30);
+    EXPECT_FALSE(Aiming());
+    Script().MouseButtonUp(0);
+    Frames(1);
+    Manager().Resume();  // the pause button paused the level
+    Frames(1);
+
+    // A right drag turns the cover view, and a left drag there no longer does.
+    const float yaw = Rig()._RotatingY;
+    Script().MouseMoveTo(Vec2(300, 360));
+    Frames(1);
+    Script().MouseButtonDown(1);
+    Frames(1);
+    Script().MouseMoveTo(Vec2(400, 360));
+    Frames(2);
+    EXPECT_NEAR(Rig()._RotatingY, yaw - 100 * Rig()._mouseSensivity / 100, 1e-3f);
+    EXPECT_FALSE(Aiming());
+    Script().MouseButtonUp(1);
+    Frames(1);
+    Script().MouseMoveTo(Vec2(200, 360));
+    Frames(2);
+    EXPECT_NEAR(Rig()._RotatingY, yaw - 100 * Rig()._mouseSensivity / 100, 1e-3f)
+        << "the view stays where the drag left it";
+}
+
+TEST_F(AimCycle, ARightClickWhileAimingAbandonsTheShot) {
+    const int before = Button().Arrows;
+    ASSERT_TRUE(MouseHoldUntilDrawn(Vec2(800, 420)));
+    Script().MouseButtonDown(1);
+    Frames(1);
+    EXPECT_FALSE(Button().CanShoot);
+    EXPECT_FALSE(Button().Zooming);
+    Script().MouseButtonUp(1);
+    Script().MouseButtonUp(0);
+    Frames(60);
+    EXPECT_EQ(ArrowsInFlight(), 0);
+    EXPECT_EQ(Button().Arrows, before);
+    EXPECT_FALSE(Aiming()) << "the press that was cancelled does not step out again";
+}
+
+TEST_F(AimCycle, APressHeldThroughTheReturnToCoverStepsOutAgain) {
+    // Pressed again while the shot's return is due, by finger and by mouse.
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        Open(Scenes::FirstLevel);
+        ASSERT_TRUE(PressUntilDrawn());
+        ReleaseAim();
+        Frames(20);
+        if (mouse) {
+            Script().MouseMoveTo(Vec2(800, 420));
+            Script().MouseButtonDown(0);
+        } else {
+            PressAim();
+        }
+        Frames(40);  // the return to cover comes 0.75 s after the shot
+        ASSERT_FALSE(Button().Zooming);
+        int frames = 0;
+        while (!Button().Zooming && frames < 120) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(Button().Zooming) << "the held press never stepped out";
+        EXPECT_LT(frames, 60);
+        if (mouse)
+            Script().MouseButtonUp(0);
+        else
+            ReleaseAim();
+        Frames(60);
     }
+}
+
+TEST_F(AimCycle, BackInCoverTheViewIsLevelAndTheCameraNeverSitsInTheBody) {
+    Transform* head = Archer().GetTransform().Find("Head");
+    ASSERT_NE(head, nullptr);
+    PressAim();
+    Frames(1);
+    Script().PointerMove(0, AimButtonCentre() + Vec2(-80, 150));  // look up and to the left
+    for (int i = 0; i < 120 && !Button().CanShoot; ++i)
+        Frames(1);
+    ASSERT_TRUE(Button().CanShoot);
+    const float yaw = Rig()._RotatingY;
+    ASSERT_LT(Rig()._RotatingX, -10) << "looking up";
+    Button().CancelShoot();  // as the X button's click does
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        if (!Archer().ActiveInHierarchy())
+            continue;
+        // The head's box is half a block wide; the near plane must stay well outside it.
+        const Vec3 toHead = head->Position() + Vec3(0, 0.25f, 0) - CameraT().Position();
+        ASSERT_GT(glm::length(toHead), 0.6f) << "frame " << i;
+    }
+    ReleaseAim();
+    Frames(1);
+    EXPECT_TRUE(Archer().ActiveSelf());
+    EXPECT_NEAR(Rig()._RotatingX, 0, 0.01f);
+    EXPECT_NEAR(Rig()._RotatingY, yaw, 1e-3f) << "it keeps facing the way it aimed";
 }
 
 TEST_F(AimCycle, SpaceHoldsTheAimButtonToo) {

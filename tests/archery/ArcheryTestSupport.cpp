@@ -51,6 +51,15 @@ bool ArcheryTest::PressUntilDrawn(int finger, double limitSeconds) {
     return false;
 }
 
+bool ArcheryTest::MouseHoldUntilDrawn(Vec2 at) {
+    Script().MouseMoveTo(at);
+    Frames(1);
+    Script().MouseButtonDown(0);
+    for (int i = 0; i < 300 && !Button().CanShoot; ++i)
+        Frames(1);
+    return Button().CanShoot;
+}
+
 int ArcheryTest::ArrowsInFlight() {
     return static_cast<int>(GameObject::FindGameObjectsWithTag(Tags::Arrow).size());
 }

@@ -33,6 +33,8 @@ class ArcheryTest : public FlowTest {
     void ReleaseAim(int finger = 0);
     /// Holds the aim button until the bow is fully drawn; false if that never came.
     bool PressUntilDrawn(int finger = 0, double limitSeconds = 5);
+    /// The left mouse button held at `at` (away from the controls) until the bow is drawn.
+    bool MouseHoldUntilDrawn(Vec2 at);
     /// Number of arrows flying now (copies of the arrow template in the scene).
     int ArrowsInFlight();
     /// The text of the "TextArrows" label.

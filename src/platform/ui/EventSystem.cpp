@@ -5,6 +5,7 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Selectable.h"
@@ -47,16 +48,26 @@ void Send(GameObject* target, Fn&& fn) {
     }
 }
 
+/// What the canvas groups above a graphic make of it.
+struct GroupState {
+    float alpha = 1;
+    bool blocksRaycasts = true;
+};
+
 template <class Fn>
-void VisitTree(GameObject& object, Fn& fn) {
+void VisitTree(GameObject& object, Fn& fn, GroupState group) {
     if (!object.ActiveInHierarchy())
         return;
+    if (const auto* g = object.GetComponent<CanvasGroup>()) {
+        group.alpha *= g->alpha;
+        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+    }
     for (auto& c : object.Components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled())
-            fn(*g);
+            fn(*g, group);
     }
     for (Transform* child : object.GetTransform().Children())
-        VisitTree(child->GetGameObject(), fn);
+        VisitTree(child->GetGameObject(), fn, group);
 }
 
 Color operator*(const Color& a, const Color& b) {
@@ -102,13 +113,13 @@ void EventSystem::Walk(Fn&& fn) const {
         return a->sortingOrder < b->sortingOrder;
     });
     for (Canvas* c : roots)
-        VisitTree(c->GetGameObject(), fn);
+        VisitTree(c->GetGameObject(), fn, GroupState{});
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 position) const {
     std::vector<GameObject*> hits;
-    Walk([&](Graphic& g) {
-        if (!g.raycastTarget || !g.ScreenRect().Contains(position))
+    Walk([&](Graphic& g, const GroupState& group) {
+        if (!g.raycastTarget || !group.blocksRaycasts || !g.ScreenRect().Contains(position))
             return;
         GameObject* o = &g.GetGameObject();
         if (hits.empty() || hits.back() != o)
@@ -120,19 +131,26 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 position) const {
 
 GameObject* EventSystem::Raycast(Vec2 position) const {
     GameObject* top = nullptr;
-    Walk([&](Graphic& g) {
-        if (g.raycastTarget && g.ScreenRect().Contains(position))
+    Walk([&](Graphic& g, const GroupState& group) {
+        if (g.raycastTarget && group.blocksRaycasts && g.ScreenRect().Contains(position))
             top = &g.GetGameObject();
     });
     return top;
 }
 
+GameObject* EventSystem::PressReceiver(Vec2 position) const {
+    GameObject* hit = Raycast(position);
+    GameObject* press = HandlerAbove<PointerDownHandler>(hit);
+    return press ? press : HandlerAbove<PointerClickHandler>(hit);
+}
+
 std::vector<UIDrawItem> EventSystem::DrawList() const {
     std::vector<UIDrawItem> items;
-    Walk([&](Graphic& g) {
+    Walk([&](Graphic& g, const GroupState& group) {
         Color color = g.color;
         if (auto* s = g.GetComponent<Selectable>(); s && s->Enabled())
             color = color * s->TintColor();
+        color.a *= group.alpha;
         items.push_back({&g, g.ScreenRect(), color});
     });
     return items;

@@ -42,6 +42,9 @@ class EventSystem : public EngineSystem {
     void Register(Canvas* canvas);
     /// The object of the topmost hit graphic, or nullptr over no UI.
     GameObject* Raycast(Vec2 position) const;
+    /// The object a press at `position` would go to (a down, else a click handler), or nullptr
+    /// where the press would reach no handler (no UI, or only labels and pictures).
+    GameObject* PressReceiver(Vec2 position) const;
     /// Every hit object, topmost first.
     std::vector<GameObject*> RaycastAll(Vec2 position) const;
     /// Visible graphics back to front.
