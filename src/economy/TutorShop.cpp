@@ -1,9 +1,15 @@
 // The shop tutorial's progress rule and its button operations.
 #include "economy/TutorShop.h"
 
+#include <array>
+
+#include "economy/Equipment.h"
+#include "economy/ItemKeys.h"
+#include "economy/Shop.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/core/Log.h"
 
 namespace bb {
 
@@ -19,11 +25,14 @@ BB_REFLECT(TutorShop) {
     r.Field("CostSign", &TutorShop::CostSign);
     r.Field("BuyText", &TutorShop::BuyText);
     r.Field("DoneText", &TutorShop::DoneText);
+    r.Field("TutorItem", &TutorShop::TutorItem);
+    r.Field("ShopPanel", &TutorShop::ShopPanel);
     r.Op("StartTutorScreen", &TutorShop::StartTutorScreen);
     r.Op("ShopOffButtonsON", &TutorShop::ShopOffButtonsON);
     r.Op("EquipSignOn", &TutorShop::EquipSignOn);
     r.Op("TutorDone", &TutorShop::TutorDone);
     r.Op("ToMenu", &TutorShop::ToMenu);
+    r.Op("BuyTutorItem", &TutorShop::BuyTutorItem);
 }
 
 void TutorShop::Start() {
@@ -61,6 +70,29 @@ void TutorShop::TutorDone() {
     SetActiveIfSet(ShopTutorScreen, false);
     TutorProgress = 2;
     SavedState::SetIntAndSave(Keys::TutorProgress, TutorProgress);
+}
+
+void TutorShop::BuyTutorItem() {
+    Equipment* item = TutorItem ? TutorItem->GetComponent<Equipment>() : nullptr;
+    std::optional<Items::Item> kind = TutorItem ? Items::Parse(TutorItem->Name()) : std::nullopt;
+    if (!item || !kind || !ShopPanel) {
+        Log::Error("TutorShop on '" + GetTransform().Path() +
+                   "': 'TutorItem' must be a shop entry and 'ShopPanel' the shop");
+        return;
+    }
+    if (item->Buyed != 1 || item->Equiped != 1) {
+        // Browse the item's row until the entry is the selected one, then press its button.
+        static constexpr std::array<void (Shop::*)(), Items::SlotCount> kTapRight = {
+            &Shop::HelmetsTapRight, &Shop::ChestTapRight, &Shop::PantsTapRight,
+            &Shop::BootsTapRight, &Shop::BowTapRight};
+        for (int tap = 0; tap < Items::TierCount && !TutorItem->ActiveSelf(); ++tap)
+            (ShopPanel.Get()->*kTapRight[size_t(kind->slot)])();
+        ShopPanel->currentObject = TutorItem;
+        ShopPanel->BuyItem();
+    }
+    if (item->Buyed == 1 && item->Equiped == 1)
+        EquipSignOn();
+    ShopOffButtonsON();
 }
 
 BB_REFLECT(ObjOffer) {

@@ -7,6 +7,8 @@
 
 namespace bb {
 
+class Shop;
+
 /// Progress "TutorProgress": 0 until the tutorial level is won, 1 while the shop tutorial is
 /// due, 2 once it is done. On the tutorial level's hub it only marks the level (the win checker
 /// looks for it); in the menu progress 1 opens the tutorial overlays.
@@ -24,6 +26,8 @@ class TutorShop : public Behaviour {
     Ref<GameObject> CostSign;
     Ref<GameObject> BuyText;
     Ref<GameObject> DoneText;
+    Ref<GameObject> TutorItem;  // the shop entry of the item the tutorial buys
+    Ref<Shop> ShopPanel;
 
     void Start() override;
 
@@ -32,6 +36,10 @@ class TutorShop : public Behaviour {
     void EquipSignOn();
     void TutorDone();
     void ToMenu() {}
+    /// Buys and wears `TutorItem` through the shop, as its buy button would; the marks say
+    /// so only once it is worn. When the coins fall short, the tutorial lets the player go on
+    /// to the shop's own not-enough-money panel instead.
+    void BuyTutorItem();
 };
 
 /// A pop-up that removes itself after `Timer` seconds, or waits for its close button.

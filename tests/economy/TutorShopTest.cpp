@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "economy/ItemKeys.h"
+#include "enemies/ThirdPersonCharacter.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SavedKeys.h"
 #include "flow/SceneVocabulary.h"
@@ -101,6 +103,117 @@ TEST_F(TutorShopFlow, TimedOfferIsGoneAfterItsTimerAndAButtonOfferWaits) {
     ASSERT_TRUE(button);
     button->GetComponent<ObjOffer>()->EnableFalse();
     EXPECT_FALSE(button->ActiveSelf());
+}
+
+// The shipped menu's tutorial, as a player meets it after winning the tutorial level.
+class ShopTutorialMenu : public FlowTest {
+  protected:
+    static constexpr const char* kTutor = "GameManager/UI/ShopTutorial";
+    bool Shown(const std::string& path) {
+        GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
+        Transform* t = hub ? hub->GetTransform().Find(path) : nullptr;
+        EXPECT_NE(t, nullptr) << path;
+        return t && t->GetGameObject().ActiveInHierarchy();
+    }
+    bool TutorShown(const std::string& path) { return Shown("UI/ShopTutorial/" + path); }
+    void Press(const std::string& path) { Click(std::string(kTutor) + "/" + path); }
+    void WinTheTutorialLevelAndGoToTheMenu() {
+        Open(Scenes::FirstLevel);
+        Frames(1);
+        for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy))
+            enemy->GetComponent<ThirdPersonCharacter>()->Die();
+        Seconds(3.1);
+        Click("GameManager/UI/WinScreen/Window/Menu");
+        Frames(2);
+        ASSERT_EQ(SceneName(), Scenes::Menu);
+    }
+};
+
+TEST_F(ShopTutorialMenu, BeforeTheTutorialIsWonThePlayButtonSaysSo) {
+    Open(Scenes::Menu);
+    Frames(1);
+    EXPECT_TRUE(Shown("UI/PlayerMenu/TutorLabel"));
+    EXPECT_TRUE(Shown("UI/PlayerMenu/TutorBadge"));
+    EXPECT_FALSE(Shown("UI/PlayerMenu/StartButton/Label"));
+    EXPECT_FALSE(TutorShown("TutorFirst"));
+    EXPECT_FALSE(TutorShown("ShopTutor"));
+    Click("GameManager/UI/PlayerMenu/StartButton");  // the label lets the press through
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), Scenes::FirstLevel);
+}
+
+TEST_F(ShopTutorialMenu, TheFirstWinOpensATourThatBuysAndWearsTheStoneBowOnce) {
+    WinTheTutorialLevelAndGoToTheMenu();
+    const int coins = Prefs::GetInt(Keys::GlobalMoney);
+    ASSERT_GE(coins, 420);
+    EXPECT_TRUE(TutorShown("TutorFirst"));
+    EXPECT_TRUE(Shown("UI/PlayerMenu/StartButton/Label")) << "the PLAY label is back";
+    EXPECT_FALSE(Shown("UI/PlayerMenu/TutorLabel"));
+    Press("TutorFirst/Frame/ToShop");
+    EXPECT_TRUE(Manager().Shop->ActiveInHierarchy()) << "the shop opened";
+    EXPECT_FALSE(TutorShown("TutorFirst"));
+    ASSERT_TRUE(TutorShown("ShopTutor/StartTutor"));
+    EXPECT_TRUE(TutorShown("ShopTutor/StartTutor/Frame/CostSign"));
+    EXPECT_FALSE(TutorShown("ShopTutor/StartTutor/GotIt"));
+    Press("ShopTutor/StartTutor/Frame/Buy");
+    EXPECT_EQ(Prefs::GetInt(Items::OwnedKey("BowStone")), 1);
+    EXPECT_EQ(Items::BowInUse(), Items::Stone);
+    EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), coins - 300);
+    EXPECT_TRUE(Shown("UI/ShopScreen/Shop/Rows/Bow/Centre/BowStone")) << "the shop shows it";
+    EXPECT_TRUE(TutorShown("ShopTutor/StartTutor/Frame/EquipSign"));
+    EXPECT_FALSE(TutorShown("ShopTutor/StartTutor/Frame/CostSign"));
+    EXPECT_FALSE(TutorShown("ShopTutor/StartTutor/Frame/Buy")) << "it buys once";
+    EXPECT_TRUE(TutorShown("ShopTutor/StartTutor/Frame/Done"));
+    Press("ShopTutor/StartTutor/GotIt");
+    EXPECT_FALSE(TutorShown("ShopTutor"));
+    EXPECT_EQ(Prefs::GetInt(Keys::TutorProgress), 2);
+    EXPECT_TRUE(Manager().Shop->ActiveInHierarchy()) << "the player stays in the shop";
+    Open(Scenes::Menu);
+    Frames(1);
+    EXPECT_FALSE(TutorShown("TutorFirst"));
+}
+
+TEST_F(ShopTutorialMenu, TheTourSaysBoughtOnlyWhenTheBowIsWorn) {
+    struct Case {
+        const char* name;
+        int coins;
+        bool alreadyWorn;
+        bool worn;
+        int coinsAfter;
+    } cases[] = {
+        {"too few coins", 299, false, false, 299},
+        {"exactly the price", 300, false, true, 0},
+        {"worn before the tour", 50, true, true, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        Prefs::SetInt(Keys::TutorProgress, 1);
+        Prefs::SetInt(Keys::GlobalMoney, c.coins);
+        if (c.alreadyWorn) {
+            Prefs::SetInt(Items::OwnedKey("BowStone"), 1);
+            Prefs::SetInt(Items::EquippedKey("BowStone"), 1);
+        }
+        Open(Scenes::Menu);
+        Frames(1);
+        Press("TutorFirst/Frame/ToShop");
+        Press("ShopTutor/StartTutor/Frame/Buy");
+        EXPECT_EQ(Items::BowInUse(), c.worn ? Items::Stone : Items::Wood);
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), c.coinsAfter);
+        EXPECT_EQ(TutorShown("ShopTutor/StartTutor/Frame/EquipSign"), c.worn);
+        EXPECT_TRUE(TutorShown("ShopTutor/StartTutor/GotIt")) << "the player can always go on";
+        Press("ShopTutor/StartTutor/GotIt");
+        EXPECT_EQ(Shown("UI/ShopScreen/Shop/NotEnoughMoney"), !c.worn)
+            << "the shop's own panel explains a purchase that fell short";
+    }
+}
+
+TEST_F(ShopTutorialMenu, SkipEndsTheTourForGood) {
+    WinTheTutorialLevelAndGoToTheMenu();
+    Press("TutorFirst/Skip");
+    EXPECT_FALSE(TutorShown("TutorFirst"));
+    EXPECT_FALSE(Manager().Shop->ActiveInHierarchy());
+    EXPECT_EQ(Prefs::GetInt(Keys::TutorProgress), 2);
 }
 
 }  // namespace
