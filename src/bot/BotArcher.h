@@ -68,8 +68,8 @@ class BotArcher {
     /// The creature's first zone in that order seen clear from the turned eye, skipping missed
     /// zones; none when every zone is hidden.
     GameObject* ZoneInSight(const RotatingBtn& button, GameObject& creature) const;
-    /// What a player sees on screen: the live creature nearest the middle of the view with a
-    /// zone in the view and in clear sight of the camera; its body zone when that one shows.
+    /// What a player sees on screen: the nearest live creature with a zone in the view and in
+    /// clear sight of the camera; its body zone when that one shows.
     GameObject* SpotZone() const;
     bool Missed(const GameObject& zone) const;
     /// A landed shot that left its creature's health as it was marks its zone missed.

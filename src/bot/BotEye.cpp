@@ -29,9 +29,9 @@ GameObject* BotArcher::SpotZone() const {
     const Camera* view = Camera::Main();
     if (!view)
         return nullptr;
-    const Transform& eye = view->GetTransform();
+    const Vec3 eye = view->GetTransform().Position();
     GameObject* best = nullptr;
-    float bestAngle = 0;
+    float bestDistance = 0;
     for (GameObject* creature : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
         if (!BotSight::IsLive(*creature))
             continue;
@@ -44,11 +44,11 @@ GameObject* BotArcher::SpotZone() const {
         }
         if (!seen)
             continue;
-        const Vec3 to = Math::Normalized(BotSight::ZonePoint(*seen) - eye.Position());
-        const float angle = std::acos(Math::Clamp(glm::dot(to, eye.Forward()), -1.0f, 1.0f));
-        if (!best || angle < bestAngle) {
+        // The nearest looks biggest and most urgent.
+        const float distance = Math::Distance(eye, BotSight::ZonePoint(*seen));
+        if (!best || distance < bestDistance) {
             best = seen;
-            bestAngle = angle;
+            bestDistance = distance;
         }
     }
     return best;

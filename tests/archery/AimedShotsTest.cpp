@@ -67,8 +67,7 @@ TEST_F(AimedShots, EightOfTenShotsAtTheAimPointReachTheZoneUnderIt) {
         brain->SetEnabled(false);
     if (auto* agent = zombie.GetComponent<NavMeshAgent>())
         agent->SetEnabled(false);
-    // Shots would alarm the other zombies, whose escape would end the level mid-test.
-    GameObject::Find("Alarm")->SetActive(false);
+    zombie.GetTransform().SetPosition({2.5f, 0, 15.5f});  // a mid-range shot in the open
     Frames(1);
     // It stays standing, and the health it loses tells which zone an arrow reached.
     body->HP = 1e6f;

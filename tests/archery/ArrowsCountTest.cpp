@@ -51,8 +51,9 @@ TEST_F(ArrowSupply, TheFirstLevelShowsItsSupplyFromTheFirstFrame) {
     Open("GameScene 1");
     const int zombies = static_cast<int>(GameObject::FindGameObjectsWithTag("Zombie").size());
     ASSERT_GT(zombies, 0);
-    EXPECT_EQ(Button().Arrows, 3 * zombies);
-    EXPECT_EQ(ArrowsText(), std::to_string(3 * zombies));
+    // The tutorial gives five arrows a zombie.
+    EXPECT_EQ(Button().Arrows, 5 * zombies);
+    EXPECT_EQ(ArrowsText(), std::to_string(5 * zombies));
 }
 
 }  // namespace

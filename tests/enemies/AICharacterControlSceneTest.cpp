@@ -15,25 +15,23 @@ namespace {
 
 using FirstLevelZombies = ArcheryTest;
 
-const char* const kZombies[] = {"Zombie 1", "Zombie 2", "Zombie 3"};
-
-TEST_F(FirstLevelZombies, PatrolTowardTheirSecondWaypoint) {
+TEST_F(FirstLevelZombies, APatrollingZombieWalksTowardItsSecondWaypoint) {
     Random::Seed(3);
     Open(Scenes::FirstLevel);
-    Vec3 start[3];
-    for (int i = 0; i < 3; ++i)
-        start[i] = GameObject::Find(kZombies[i])->GetTransform().Position();
-    Frames(60 * 9);  // one pause of at most 6 s, then a few seconds of walking
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(kZombies[i]);
-        GameObject* zombie = GameObject::Find(kZombies[i]);
-        auto* ai = zombie->GetComponent<AICharacterControl>();
-        ASSERT_TRUE(ai->target);
-        EXPECT_EQ(ai->target->Name(), std::string(kZombies[i]) + " B");
-        EXPECT_TRUE(ai->target->ActiveSelf());
-        EXPECT_TRUE(ai->agent()->IsOnNavMesh());
-        EXPECT_GT(glm::length(zombie->GetTransform().Position() - start[i]), 1.0f);
+    GameObject* zombie = GameObject::Find("Zombie 2");  // the tutorial's walker
+    const Vec3 start = zombie->GetTransform().Position();
+    // One pause of at most 6 s, then it walks.
+    for (int frame = 0; frame < 60 * 9; ++frame) {
+        Frames(1);
+        if (glm::length(zombie->GetTransform().Position() - start) > 1.0f)
+            break;
     }
+    auto* ai = zombie->GetComponent<AICharacterControl>();
+    ASSERT_TRUE(ai->target);
+    EXPECT_EQ(ai->target->Name(), "Zombie 2 B");
+    EXPECT_TRUE(ai->target->ActiveSelf());
+    EXPECT_TRUE(ai->agent()->IsOnNavMesh());
+    EXPECT_GT(glm::length(zombie->GetTransform().Position() - start), 1.0f);
 }
 
 TEST_F(FirstLevelZombies, AKilledZombieFallsAndIsCountedOnce) {

@@ -30,26 +30,56 @@ class EarlyLevels : public ArcheryTest {
         return head && BotSight::InClearSight(Find(Names::AimCoords).GetTransform().Position(),
                                               BotSight::ZonePoint(*head), creature);
     }
+    /// An arrow from the step-out spot at the creature's body, `aside` units to its right.
+    void Loose(GameObject& creature, float aside = 0) {
+        const Vec3 from = Find(Names::AimCoords).GetTransform().Position() + Vec3(0, 0, 1);
+        Vec3 at = creature.GetTransform().Position() + Vec3(aside, 1.1f, 0);
+        at.y += 0.05f * Math::Distance(from, at);  // over the arrow's drop
+        const Vec3 way = Math::Normalized(at - from);
+        GameObject* arrow =
+            engine->Instantiate(*engine->Loader().Prefab("Arrow"), from, Math::LookRotation(way));
+        auto* body = arrow->GetComponent<Rigidbody>();
+        body->SetKinematic(false);
+        body->AddForce(way * 30.0f, ForceMode::Impulse);
+    }
     bool Lost() {
         Transform* loss = Find(Names::PlayerRoot).GetTransform().Find(Paths::LooseTrigger);
         return loss && loss->GetGameObject().ActiveSelf();
     }
 };
 
-TEST_F(EarlyLevels, TheFirstLevelShowsOneZombieAtOnceAndTheOthersWalkIntoSight) {
+TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
     Open(Scenes::FirstLevel);
-    GameObject* zombies[] = {&Creature("Zombie 1"), &Creature("Zombie 2"), &Creature("Zombie 3")};
-    EXPECT_TRUE(HeadInSight(*zombies[0])) << "the first target stands in the open";
-    EXPECT_FALSE(HeadInSight(*zombies[1])) << "behind the broken wall";
-    EXPECT_FALSE(HeadInSight(*zombies[2])) << "behind the bush";
-    bool seen[3] = {true, false, false};
-    for (int frame = 0; frame < 60 * 20 && !(seen[1] && seen[2]); frame += 10) {
-        Frames(10);
-        for (int i = 1; i < 3; ++i)
-            seen[i] = seen[i] || HeadInSight(*zombies[i]);
+    GameObject& still = Creature("Zombie 1");
+    GameObject& walker = Creature("Zombie 2");
+    GameObject& runner = Creature("Zombie 3");
+    for (GameObject* zombie : {&still, &walker, &runner})
+        EXPECT_TRUE(HeadInSight(*zombie)) << zombie->Name() << " stands in the open";
+    const Vec3 stillAt = still.GetTransform().Position();
+    const Vec3 walkerAt = walker.GetTransform().Position();
+    // Arrows at the first two, and past them into the field, before the gate run.
+    Loose(still);
+    Seconds(5);
+    Loose(walker);
+    Loose(walker, 6);
+    Seconds(15);
+    EXPECT_LT(Math::Distance(still.GetTransform().Position(), stillAt), 0.1f) << "it moved";
+    EXPECT_GT(Math::Distance(walker.GetTransform().Position(), walkerAt), 2) << "it stood";
+    for (GameObject* zombie : {&still, &walker, &runner}) {
+        auto* ai = zombie->GetComponent<AICharacterControl>();
+        EXPECT_FALSE(ai->Agred) << zombie->Name() << " was alarmed by shots at the others";
     }
-    EXPECT_TRUE(seen[1]) << "Zombie 2 never came out within 20 s";
-    EXPECT_TRUE(seen[2]) << "Zombie 3 never came out within 20 s";
+    Transform* runnerHint = Find("Hint").GetTransform().Find("Runner");
+    ASSERT_NE(runnerHint, nullptr);
+    EXPECT_FALSE(runnerHint->GetGameObject().ActiveSelf());
+    // Only an arrow at the one by the gate, a near miss even, starts the run, and the hint says so.
+    Loose(runner, 0.6f);
+    Seconds(0.5);
+    auto* ai = runner.GetComponent<AICharacterControl>();
+    EXPECT_TRUE(ai->Agred);
+    ASSERT_TRUE(ai->target);
+    EXPECT_EQ(ai->target->Name(), Names::EscapePoint);
+    EXPECT_TRUE(runnerHint->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFromThere) {
@@ -57,11 +87,8 @@ TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFr
         const char* scene;
         const char* zombie;
     };
-    const Case cases[] = {{"GameScene 1", "Zombie 1"},
-                          {"GameScene 1", "Zombie 2"},
-                          {"GameScene 1", "Zombie 3"},
-                          {"GameScene 2", "Zombie 1"},
-                          {"GameScene 2", "Zombie 2"}};
+    const Case cases[] = {
+        {"GameScene 1", "Zombie 3"}, {"GameScene 2", "Zombie 1"}, {"GameScene 2", "Zombie 2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.zombie);
         Open(c.scene);
@@ -91,14 +118,14 @@ TEST_F(EarlyLevels, TheTutorialLevelExplainsTheAimCycleForAWhile) {
     Transform* hint = Find("Hint").GetTransform().Find("Panel");
     ASSERT_NE(hint, nullptr);
     Ref<GameObject> panel(&hint->GetGameObject());
-    Seconds(11.5);
+    Seconds(14.5);
     EXPECT_TRUE(panel && panel->ActiveInHierarchy());
     Seconds(1);
     EXPECT_FALSE(panel) << "the hint stays up for good";
 }
 
 TEST_F(EarlyLevels, TheFirstArrowIntoTheFieldSendsEveryZombieRunningForItsGate) {
-    for (const char* scene : {"GameScene 1", "GameScene 2"}) {
+    for (const char* scene : {"GameScene 2"}) {
         SCOPED_TRACE(scene);
         Open(scene);
         std::vector<AICharacterControl*> zombies;
