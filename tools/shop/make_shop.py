@@ -195,13 +195,13 @@ def stats(row_path, slot):
     for name, caption, y in lines:
         path = row_path + "/" + name
         out.append(obj(name, [rect((X_INFO + INFO_W / 2, y), (INFO_W, 24))], [
-            label("Caption", caption, (-58, 0), (94, 24), size=16, color=SOFT),
-            label("Value", "0", (12, 0), (44, 24), size=19, color=WHITE),
-            obj("Compare", [rect((62, 0), (56, 24)), text("", size=18),
+            label("Caption", caption, (-63, 0), (84, 24), size=16, color=SOFT),
+            label("Value", "0", (7, 0), (44, 24), size=18, color=WHITE),
+            obj("Compare", [rect((63, 0), (50, 24)), text("", size=16),
                             {"type": "CompareNumbres", "fields": {
                                 "ColorGreen": GREEN, "ColorRed": RED,
                                 "Arrow": path + "/Arrow"}}]),
-            obj("Arrow", [rect((98, 0), (22, 22)), image(GREEN, "stat_arrow")], active=False),
+            obj("Arrow", [rect((96, 0), (20, 20)), image(GREEN, "stat_arrow")], active=False),
         ]))
     return out
 
@@ -377,7 +377,7 @@ def menu_character():
     fields = {}
     for slot in items.SLOTS:
         fields[slot] = ["Equipment/" + slot + t for t in items.TIERS]
-    return {"prefab": "MenuCharacter", "name": "Equipment", "position": [19.4, 2, 9.6],
+    return {"prefab": "MenuCharacter", "name": "Equipment", "position": [19.2, 2, 9.2],
             "rotation": [0, 205, 0],
             "components": [{"type": "MenuEquipment", "fields": fields}]}
 
