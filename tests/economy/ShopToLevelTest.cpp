@@ -115,7 +115,9 @@ TEST(ShopRun, FromAnEmptyStoreWinLevelOneBuyTheStoneBowAndPlayLevelTwoWithIt) {
     ASSERT_NE(won.output.find("level 1: won"), std::string::npos) << won.output;
     {
         std::ofstream script(run.Dir() / "shop.input");
-        script << "at 5 click ShopButton\n"
+        // The won tutorial level opens the shop tour; this player skips it and shops alone.
+        script << "at 5 click \"GameManager/UI/ShopTutorial/TutorFirst/Skip\"\n"
+                  "at 8 click ShopButton\n"
                   "at 10 click \"GameManager/UI/ShopScreen/Shop/Rows/Bow/TapRight\"\n"
                   "at 15 click \"GameManager/UI/ShopScreen/Shop/Rows/Bow/Buy\"\n"
                   "at 20 click \"GameManager/UI/ShopScreen/Shop/Back\"\n"

@@ -6,7 +6,8 @@ direct children of the model's root, each placed where it joins (hips, neck, sho
 rest rotation zero; boxes hang from that pivot. The root stands on the ground at its origin and
 faces +Z; "L" parts are on the creature's left (-X). One unit is one block.
 
-Run from the repository root: python3 tools/models/make_prefabs.py
+Run from the repository root: python3 tools/models/make_prefabs.py [NAME ...] (only the
+named prefabs; some written files have since been edited by hand, so name the ones you mean).
 """
 import json
 import os
@@ -308,7 +309,12 @@ def main():
         "MenuCharacter": menu_character(),
     }
     out.update(effects())
-    for name, doc in out.items():
+    wanted = sys.argv[1:] or list(out)
+    unknown = [name for name in wanted if name not in out]
+    if unknown:
+        sys.exit("unknown prefab: " + ", ".join(unknown) + " (known: " + ", ".join(out) + ")")
+    for name in wanted:
+        doc = out[name]
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             f.write(dump(doc) + "\n")
         print("wrote", name)
