@@ -47,6 +47,7 @@ BB_REFLECT(AICharacterControl) {
     r.Op("SetTarget", &AICharacterControl::SetTarget);
     r.Op("NextMoveAnimation", &AICharacterControl::NextMoveAnimation);
     r.Op("FallFromWindow", &AICharacterControl::FallFromWindow);
+    r.Op("NextWay", &AICharacterControl::NextWay);
     r.Op("TimerToExit", &AICharacterControl::StartTimerToExit);
 }
 
@@ -230,6 +231,9 @@ void AICharacterControl::SetTarget(Ref<GameObject> newTarget) {
 
 void AICharacterControl::NextMoveAnimation() {
     ++MoveAnimIndexStep;
+    // A scripted glide leaves the mesh (onto a sill, a ledge): the agent would pull it back.
+    if (agent_)
+        agent_->SetEnabled(false);
     StartCoroutine(MoveToTarget());
 }
 
@@ -269,6 +273,9 @@ Routine AICharacterControl::LookAtTarget() {
 void AICharacterControl::FallFromWindow() {
     if (character_)
         character_->SetEnabled(false);
+    // The body falls under physics now; an agent would put it back onto the mesh.
+    if (agent_)
+        agent_->SetEnabled(false);
     if (auto* body = GetComponent<Rigidbody>()) {
         body->SetKinematic(false);
         body->SetUseGravity(true);

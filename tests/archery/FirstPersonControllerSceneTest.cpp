@@ -35,7 +35,7 @@ TEST_P(EpisodeWalkTest, TheSceneHoldsTheWholeDesktopRig) {
     EXPECT_EQ(Camera::Main(), player->m_Camera.Get());
     EXPECT_TRUE(player->PcControls);
     EXPECT_TRUE(player->m_CharacterController->IsGrounded());
-    EXPECT_NEAR(Feet(*player).y, 0, 0.1f) << "stands on the square";
+    EXPECT_NEAR(Feet(*player).y, 0, 0.1f) << "stands on the hall floor";
 
     GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
     ASSERT_NE(hub, nullptr);
@@ -48,32 +48,32 @@ TEST_P(EpisodeWalkTest, TheSceneHoldsTheWholeDesktopRig) {
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
 }
 
-TEST_P(EpisodeWalkTest, HoldingWForTwoSecondsWalksAboutSpeedTimesTime) {
+TEST_P(EpisodeWalkTest, HoldingWForASecondWalksAboutSpeedTimesTime) {
     const Vec3 start = Feet(*player);
     Script().PressKey(KeyCode::W);
-    Seconds(2);
+    Seconds(1);
     Script().ReleaseKey(KeyCode::W);
     Vec3 d = Feet(*player) - start;
-    // 5 per second for 2 s: the move direction is normalised, so the axis easing in from 0
-    // turns no slower walk.
-    EXPECT_NEAR(d.z, 5 * 2, 0.15f);
+    // 5 per second for 1 s down the hall: the move direction is normalised, so the axis easing
+    // in from 0 turns no slower walk.
+    EXPECT_NEAR(d.z, 5 * 1, 0.15f);
     EXPECT_NEAR(d.x, 0, 0.05f);
     EXPECT_NEAR(d.y, 0, 0.05f);
 }
 
-TEST_P(EpisodeWalkTest, TheSquaresWallStopsAWalkerForGood) {
-    // The far wall's inner face is 15 units ahead of the square's middle.
-    const float wall = 15 - player->m_CharacterController->radius;
+TEST_P(EpisodeWalkTest, TheHallsFarWallStopsAWalkerForGood) {
+    // Both houses' halls end at a wall whose inner face is at z = 20.
+    const float wall = 20 - player->m_CharacterController->radius;
+    const float x = Feet(*player).x;
     Script().PressKey(KeyCode::W);
-    Script().PressKey(KeyCode::D);  // into it at a slant: slides along, never through
     float farthest = -100;
-    for (int i = 0; i < 60 * 8; ++i) {
+    for (int i = 0; i < 60 * 4; ++i) {
         Frames(1);
         farthest = std::max(farthest, Feet(*player).z);
     }
     EXPECT_LE(farthest, wall + 0.01f);
     EXPECT_GT(Feet(*player).z, wall - 0.2f) << "walked up to it";
-    EXPECT_LT(Feet(*player).x, 15) << "the side wall holds too";
+    EXPECT_NEAR(Feet(*player).x, x, 0.05f) << "straight down the hall";
     EXPECT_NEAR(Feet(*player).y, 0, 0.1f);
 }
 

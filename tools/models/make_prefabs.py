@@ -217,6 +217,30 @@ def menu_character():
     return model("MenuCharacter", parts + pieces)
 
 
+def kid():
+    """The episodes' kid: a child's proportions (short legs, a big head), 1.3 blocks tall."""
+    shirt, shorts, skin = "#E8B530", "#C0452E", "#FFFFFF"
+    hip, body_h, arm_w, leg_w = 0.42, 0.42, 0.16, 0.18
+    neck = hip + body_h
+    head = [box((0.44, 0.44, 0.44), (0, 0.22, 0), skin, "skin", "player_face", "hair"),
+            box((0.44, 0.3, 0.02), (0, 0.29, -0.225), "#FFFFFF", "hair")]
+    def arm(length):
+        return [limb(length, arm_w, skin, "skin"),
+                box((arm_w + 0.02, 0.16, arm_w + 0.02), (0, arm_w / 2 - 0.07, 0), shirt, "cloth")]
+    def leg():
+        return [limb(hip, leg_w, skin, "skin", pivot_top=0),
+                box((leg_w + 0.01, 0.2, leg_w + 0.01), (0, -0.1, 0), shorts, "cloth"),
+                box((leg_w + 0.01, 0.08, leg_w + 0.03), (0, -hip + 0.04, 0.01), "#F2F2F2", "cloth")]
+    return model("KidModel", [
+        part("Body", (0, hip, 0), [box((0.36, body_h, 0.2), (0, body_h / 2, 0), shirt, "cloth")]),
+        part("Head", (0, neck, 0), head),
+        part("ArmL", (-0.26, neck - arm_w / 2, 0), arm(0.4)),
+        part("ArmR", (0.26, neck - arm_w / 2, 0), arm(0.4)),
+        part("LegL", (-leg_w / 2, hip, 0), leg()),
+        part("LegR", (leg_w / 2, hip, 0), leg()),
+    ], shadow=0.5)
+
+
 def bow_model():
     """The first-person bow. Parented to the camera at its origin it sits in the lower right of
     the view: "Bow" (the grip pose) holds one stave per tier ("StaveWood" ... "StaveDiamond",
@@ -307,6 +331,7 @@ def main():
         "PillagerModel": pillager(), "EndermanModel": enderman(),
         "PlayerBodyModel": player_body(), "BowModel": bow_model(), "ArrowModel": arrow_model(),
         "MenuCharacter": menu_character(),
+        "KidModel": kid(),
     }
     out.update(effects())
     wanted = sys.argv[1:] or list(out)

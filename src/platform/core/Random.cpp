@@ -2,6 +2,8 @@
 #include "platform/core/Random.h"
 
 #include <chrono>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace bb {
 namespace {
@@ -55,6 +57,16 @@ Vec3 Random::InsideUnitSphere() {
         if (glm::dot(v, v) <= 1.0f)
             return v;
     }
+}
+
+Quat Random::Rotation() {
+    // Shoemake's method: three uniform numbers give a uniform unit quaternion.
+    const float u = Value();
+    const float a = glm::two_pi<float>() * Value();
+    const float b = glm::two_pi<float>() * Value();
+    const float s = std::sqrt(1 - u);
+    const float t = std::sqrt(u);
+    return Quat(s * std::sin(a), s * std::cos(a), t * std::sin(b), t * std::cos(b));
 }
 
 }  // namespace bb

@@ -20,6 +20,8 @@ class Random {
     /// A fraction in [0, 1].
     static float Value();
     static Vec3 InsideUnitSphere();
+    /// A rotation drawn uniformly over all orientations.
+    static Quat Rotation();
     static std::mt19937_64& Engine();
 };
 

@@ -20,6 +20,7 @@ void BlockMapColliders::Start() {
         GameObject* solid = Engine::Current().CreateObject("Solid");
         solid->SetActive(false);  // the collider takes its shape when shown, with its size set
         solid->SetLayer(GetGameObject().Layer());
+        solid->SetTag(GetGameObject().Tag());
         solid->GetTransform().SetParent(&GetTransform(), false);
         Vec3 min(box.min), max(box.max);
         solid->GetTransform().SetLocalPosition((min + max) * 0.5f);

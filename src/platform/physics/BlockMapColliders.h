@@ -6,7 +6,8 @@
 namespace bb {
 
 /// Beside a BlockMap on the same object. Each merged box of solid blocks becomes a child object
-/// "Solid" with a BoxCollider, on this object's layer; water stays open.
+/// "Solid" with a BoxCollider, on this object's layer and with its tag (what a floor probe
+/// reads); water stays open.
 class BlockMapColliders : public Behaviour {
     BB_COMPONENT(BlockMapColliders, Behaviour)
   public:

@@ -139,6 +139,7 @@ struct BodySettings {
     bool freezeX = false, freezeY = false, freezeZ = false;
     bool detect = true;
     bool continuous = false;
+    float maxAngularVelocity = 0;
     bool operator==(const BodySettings&) const = default;
 };
 

@@ -36,6 +36,7 @@ BodySettings ReadSettings(const Rigidbody& rb) {
     s.freezeZ = rb.freezeRotationZ;
     s.detect = rb.detectCollisions;
     s.continuous = rb.continuous;
+    s.maxAngularVelocity = std::max(rb.maxAngularVelocity, 0.0f);
     return s;
 }
 

@@ -266,6 +266,12 @@ void WorldImpl::Step(float dt) {
         // As Bullet does for the kinematic bodies it holds: their velocity is the last move.
         if (b->parked)
             b->body->saveKinematicState(dt);
+        const float spinLimit = b->applied.maxAngularVelocity;
+        if (spinLimit > 0 && b->inWorld && !b->applied.kinematic) {
+            btVector3 w = b->body->getAngularVelocity();
+            if (w.length2() > spinLimit * spinLimit)
+                b->body->setAngularVelocity(w * (spinLimit / w.length()));
+        }
     }
     world.stepSimulation(dt, 0, dt);
     contacts.SweepContinuous();

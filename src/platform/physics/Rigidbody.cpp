@@ -16,6 +16,7 @@ BB_REFLECT(Rigidbody) {
     r.Field("useGravity", &Rigidbody::useGravity);
     r.Field("drag", &Rigidbody::drag);
     r.Field("angularDrag", &Rigidbody::angularDrag);
+    r.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
     r.Field("freezeRotationX", &Rigidbody::freezeRotationX);
     r.Field("freezeRotationY", &Rigidbody::freezeRotationY);
     r.Field("freezeRotationZ", &Rigidbody::freezeRotationZ);

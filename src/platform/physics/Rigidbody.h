@@ -37,6 +37,7 @@ class Rigidbody : public Behaviour {
     bool detectCollisions = true;  // false: no contacts and no cast hits, but it still moves
     bool continuous = false;       // swept tests each step, for small fast bodies (a kinematic one
                                    // is swept along the path its transform moved)
+    float maxAngularVelocity = 0;  // radians per second a step starts with at most; 0: no limit
 
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& velocity);
