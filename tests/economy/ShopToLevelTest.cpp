@@ -5,6 +5,7 @@
 #include "archery/ArrowDamage.h"
 #include "archery/Player.h"
 #include "enemies/PlayerHit.h"
+#include "enemies/ThirdPersonCharacter.h"
 #include "flow/SavedKeys.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/anim/Animator.h"
@@ -47,6 +48,12 @@ class ShopToLevel : public ArcheryTest {
         Frames(1);
         return frames;
     }
+    /// The body-shot damage of the level's first enemy, after the bow's factor.
+    float BodyDamage() {
+        const auto enemies = GameObject::FindGameObjectsWithTag(Tags::Enemy);
+        EXPECT_FALSE(enemies.empty());
+        return enemies.empty() ? 0 : enemies[0]->GetComponent<ThirdPersonCharacter>()->BodyDamage;
+    }
     Animator& BowAnimator() {
         return *GameObject::FindWithTag(Tags::Bow)->GetComponentInChildren<Animator>(true);
     }
@@ -55,9 +62,10 @@ class ShopToLevel : public ArcheryTest {
     }
 };
 
-TEST_F(ShopToLevel, ABoughtStoneBowBringsTwoMoreArrowsAndDrawsFasterInTheNextLevel) {
+TEST_F(ShopToLevel, ABoughtStoneBowBringsTwoMoreArrowsDrawsFasterAndHitsHarderInTheNextLevel) {
     Open("GameScene 2");
     const int woodArrows = Button().Arrows;
+    const float woodDamage = BodyDamage();
     const int woodDraw = DrawFrames();
     EXPECT_FLOAT_EQ(BowAnimator().Speed(), 1.0f);
 
@@ -69,6 +77,7 @@ TEST_F(ShopToLevel, ABoughtStoneBowBringsTwoMoreArrowsAndDrawsFasterInTheNextLev
     EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 10);
     EXPECT_EQ(Button().Arrows, woodArrows + 2);
     EXPECT_EQ(ArrowsText(), std::to_string(woodArrows + 2));
+    EXPECT_FLOAT_EQ(BodyDamage(), woodDamage * 1.05f);
     const int stoneDraw = DrawFrames();
     EXPECT_NEAR(BowAnimator().Speed(), 1 / 0.98f, 1e-4f);
     EXPECT_LE(stoneDraw, woodDraw);
