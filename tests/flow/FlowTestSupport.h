@@ -9,6 +9,7 @@
 
 #include "BuildPaths.h"
 #include "flow/GameManager.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/app/Settings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
@@ -34,6 +35,8 @@ class FlowTest : public ::testing::Test {
         InputSystem::Of(*engine);
         PhysicsWorld::Of(*engine);
         AudioSystem::Of(*engine);
+        // Ads load only when a test answers for the network.
+        SimulatedAdNetworks::Install(*engine, SimulatedAdsConfig::Scripted());
         engine->LoadBuildList();
         ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
     }
@@ -57,6 +60,7 @@ class FlowTest : public ::testing::Test {
     /// Seconds of frames at 60 per second.
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     ScriptedInput& Script() { return ScriptedInput::Of(*engine); }
+    SimulatedAdNetworks& Ads() { return *SimulatedAdNetworks::Current(); }
     void Click(const std::string& target) {
         std::string error;
         ASSERT_TRUE(Script().Click(target, error)) << error;

@@ -86,7 +86,13 @@ TEST_F(WinFlow, TheLastKillPaysKillsAndLevelThreeSecondsLaterAndADoublingPaysItA
     EXPECT_EQ(Label("Window/Balance/GlobalMoneyText"), "164");
     EXPECT_EQ(Hud(), "164") << "the level's own balance label agrees";
 
+    ASSERT_TRUE(Ads().Fill(AdNetwork::AdMob, AdKind::Rewarded));
     Click("GameManager/UI/WinScreen/Window/X2");
+    ASSERT_TRUE(Ads().Showing()) << "the doubling costs a video";
+    EXPECT_EQ(Label("Window/Reward"), "114");
+    Ads().EarnReward();
+    Ads().CloseAd();
+    Click("AdsController/PanelPause/Window/Continue");
     EXPECT_EQ(Label("Window/Reward"), "228");
     EXPECT_EQ(Label("Window/Balance/GlobalMoneyText"), "278");
     EXPECT_EQ(Hud(), "278");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/ads/SimulatedAds.h"
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/app/Version.h"
@@ -313,6 +314,7 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
                 return 2;
             }
         }
+        SimulatedAdNetworks::Install(engine, SimulatedAdsConfig::FromSettings(Settings::Current()));
         AudioSystem& audio = AudioSystem::Of(engine);
         audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
         audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
@@ -328,8 +330,16 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
                 audio.UseDeviceOutput();
                 Application::SetUrlOpener(Application::SystemUrlOpener());
             }
-            window->SetFocusCallbacks([&audio] { audio.SetFocusPaused(true); },
-                                      [&audio] { audio.SetFocusPaused(false); });
+            // Leaving the window is a desktop's going to the background.
+            window->SetFocusCallbacks(
+                [&audio, &engine] {
+                    audio.SetFocusPaused(true);
+                    engine.SendApplicationPause(true);
+                },
+                [&audio, &engine] {
+                    audio.SetFocusPaused(false);
+                    engine.SendApplicationPause(false);
+                });
         } else {
             engine.AddSystem(std::make_unique<NullRenderer>());
         }

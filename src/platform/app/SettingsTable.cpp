@@ -46,6 +46,15 @@ SettingDecl TextSetting(std::string key, std::string value, std::string doc,
                        .secret = secrecy == Secrecy::Secret};
 }
 
+SettingDecl ChoiceSetting(std::string key, std::string value, std::vector<std::string> allowed,
+                          std::string doc) {
+    return SettingDecl{.key = std::move(key),
+                       .kind = SettingKind::Text,
+                       .defaultValue = std::move(value),
+                       .allowed = std::move(allowed),
+                       .doc = std::move(doc)};
+}
+
 // AdMob's public test units: real ids come from the player's or the build's settings file.
 constexpr const char* kAdMobTest = "ca-app-pub-3940256099942544/";
 
@@ -74,9 +83,30 @@ std::vector<SettingDecl> BuildTable() {
                     "AppLovin rewarded ad unit."),
         TextSetting("ads.kavra.game_id", "kavra-test-game", "Kavra game id."),
         TextSetting("ads.kavra.interstitial_placement", "Interstitial_Android",
-                    "Kavra interstitial placement."),
+                    "Kavra interstitial placement that the network serves."),
         TextSetting("ads.kavra.rewarded_placement", "Rewarded_Android",
-                    "Kavra rewarded placement."),
+                    "Kavra rewarded placement that the network serves."),
+        IntSetting("ads.sim.seed", 1, 0, 2147483647, "",
+                   "Seed of the simulated networks' fill decisions."),
+        FloatSetting("ads.sim.load_seconds", 1.0, 0.0, 60.0, "seconds",
+                     "How long a simulated network takes to answer a load."),
+        FloatSetting("ads.sim.reward_seconds", 5.0, 0.0, 60.0, "seconds",
+                     "Length of a simulated rewarded video: its reward is earned at the end."),
+        FloatSetting("ads.sim.fill_rate.admob", 1.0, 0.0, 1.0, "fraction of loads",
+                     "Share of simulated AdMob loads that get an ad."),
+        FloatSetting("ads.sim.fill_rate.applovin", 1.0, 0.0, 1.0, "fraction of loads",
+                     "Share of simulated AppLovin loads that get an ad."),
+        FloatSetting("ads.sim.fill_rate.kavra", 1.0, 0.0, 1.0, "fraction of loads",
+                     "Share of simulated Kavra loads that get an ad."),
+        ChoiceSetting("ads.sim.failure.admob", "NoFill",
+                      {"NoFill", "NetworkError", "InternalError", "InvalidRequest"},
+                      "Error a simulated AdMob load without an ad reports."),
+        ChoiceSetting("ads.sim.failure.applovin", "NO_FILL",
+                      {"NO_FILL", "NETWORK_ERROR", "NETWORK_TIMEOUT", "INTERNAL_ERROR"},
+                      "Error a simulated AppLovin load without an ad reports."),
+        ChoiceSetting("ads.sim.failure.kavra", "NO_FILL",
+                      {"NO_FILL", "INTERNAL_ERROR", "TIMEOUT", "UNKNOWN"},
+                      "Error a simulated Kavra load without an ad reports."),
         TextSetting("links.more_games_android", "", "Store page behind \"more games\" on Android."),
         TextSetting("links.more_games_ios", "", "Store page behind \"more games\" on iOS."),
         BoolSetting("dev.keys", false,

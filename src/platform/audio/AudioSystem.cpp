@@ -60,6 +60,10 @@ void AudioSystem::UseDeviceOutput() {
     UseOutput(std::make_unique<RecordingOutput>());
 }
 
+bool AudioSystem::Holding() const {
+    return paused_ || focusPaused_ || engine_.Time().covered;
+}
+
 RecordingOutput* AudioSystem::Recorder() {
     return dynamic_cast<RecordingOutput*>(output_.get());
 }

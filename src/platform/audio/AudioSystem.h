@@ -43,7 +43,8 @@ class AudioSystem : public EngineSystem {
     /// The host's own hold while the window has no focus; independent of SetPaused so that
     /// neither undoes the other.
     void SetFocusPaused(bool paused) { focusPaused_ = paused; }
-    bool Holding() const { return paused_ || focusPaused_; }
+    /// Also while a platform screen covers the game (TimeState::covered).
+    bool Holding() const;
     void SetMusicVolume(float v);
     float MusicVolume() const { return musicVolume_; }
     void SetEffectsVolume(float v);

@@ -73,6 +73,8 @@ class Behaviour : public Component {
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    /// The application went to the background (true) or came back to the front (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     /// Starts a routine owned by this behaviour; it runs at once up to its first wait.
     RoutineHandle StartCoroutine(Routine routine);

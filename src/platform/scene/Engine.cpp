@@ -90,11 +90,18 @@ void Engine::RunOneFrame(double realDt) {
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(realDt);
     t.unscaledTime += realDt;
-    float dt = std::min(static_cast<float>(realDt), t.maximumDeltaTime) * t.timeScale;
+    float dt =
+        t.covered ? 0.0f : std::min(static_cast<float>(realDt), t.maximumDeltaTime) * t.timeScale;
     t.deltaTime = dt;
     t.time += dt;
 
     RunPendingStarts();
+    if (!pendingPause_.empty()) {
+        std::vector<bool> pauses;
+        pauses.swap(pendingPause_);
+        for (bool paused : pauses)
+            ForEachRunning([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    }
 
     t.accumulator += dt;
     t.stepsLastFrame = 0;

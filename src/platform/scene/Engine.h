@@ -53,6 +53,9 @@ struct TimeState {
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
+    // A screen of the platform's own (a full-screen ad) covers the game: no scaled time
+    // passes, whatever the time scale, as on a phone where that screen stops the game.
+    bool covered = false;
     float maximumDeltaTime = 1.0f / 3.0f;
     int maxStepsPerFrame = 8;
     uint64_t frameCount = 0;
@@ -83,6 +86,9 @@ class Engine {
     TimeState& Time() { return time_; }
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    /// The application went to the background (true) or came back (false); behaviours hear
+    /// it through OnApplicationPause at the start of the next frame.
+    void SendApplicationPause(bool paused) { pendingPause_.push_back(paused); }
 
     // --- objects ---------------------------------------------------------------------------
     /// A new empty active object in the running world (or in the given set).
@@ -197,6 +203,7 @@ class Engine {
     TimeState time_;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
+    std::vector<bool> pendingPause_;
     std::string fatalError_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -165,6 +165,25 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// std::vector<bool> packs its items, so they cannot be read into by reference.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static std::string TypeName() { return "list of bool"; }
+    static void Read(const Json& j, std::vector<bool>& out, FieldContext&) {
+        if (!j.is_array())
+            ThrowExpected("a list", j);
+        std::vector<bool> values(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_boolean())
+                throw LoadError("item " + std::to_string(i) + ": expected bool, got " +
+                                JsonKind(j[i]));
+            values[i] = j[i].get<bool>();
+        }
+        out = std::move(values);
+    }
+    static void Copy(std::vector<bool>& d, const std::vector<bool>& s, const RefRemap&) { d = s; }
+};
+
 /// Plain helper objects held by value in a component (a look helper, a curve) declare their
 /// fields with `static void ReflectStruct(StructReflector<T>&)`; files set them as a JSON object.
 template <class T>
