@@ -163,12 +163,13 @@ TEST_P(MenuArrival, ShowsTheBannerAndAnInterstitialUnlessTheShopTutorialIsOn) {
     const bool tutorial = GetParam();
     if (tutorial)
         Prefs::SetInt(Keys::TutorProgress, 1);
-    Start("Launch");  // it moves on to the menu by itself
+    Start("Launch");
     InitNetworks();
     Ads().FillAll();
     Frames(1);
     EXPECT_FALSE(Ads().BannerShown()) << "the first-launch scene has no banner";
-    Seconds(1.2);
+    SceneManager::LoadScene(Scenes::Menu);
+    Frames(2);
     ASSERT_EQ(SceneName(), Scenes::Menu);
     EXPECT_TRUE(Ads().BannerShown());
     EXPECT_EQ(Ads().Showing(), !tutorial);

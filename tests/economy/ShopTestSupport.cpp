@@ -64,7 +64,18 @@ std::string ShopTest::TextAt(const std::string& path) {
 }
 
 void ShopTest::WatchVideo() {
+    // Rewarded videos on two networks, as the rotation wants, and no interstitial waiting for
+    // the menu's next arrival.
+    Ads().Fill(AdNetwork::Kavra, AdKind::Initialization);
+    Ads().Fill(AdNetwork::AdMob, AdKind::Rewarded);
+    Ads().Fill(AdNetwork::Kavra, AdKind::Rewarded);
+    Frames(1);
     Click(std::string(kShop) + "/VideoCoins");
+    if (Ads().Showing()) {
+        Ads().EarnReward();
+        Ads().CloseAd();
+        Click("AdsController/PanelPause/Window/Continue");
+    }
     Seconds(0.5);
 }
 
