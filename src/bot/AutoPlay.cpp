@@ -16,10 +16,9 @@
 namespace bb {
 
 namespace {
-// The continue offer's decline, under the object tagged "GameManager".
-constexpr const char* kDecline = "UI/ChanceContinue/Window/NoThanks";
 constexpr double kOutOfArrowsWait = 6;  // last arrow's flight and the end sequence
-constexpr double kDeclineEvery = 0.5;
+// --lose-once: seconds of play before the strike, so the level is under way.
+constexpr double kLoseAfter = 2;
 constexpr double kLoadWait = 1;
 constexpr int kPhaseFrames = 12;  // frames and steps meet every few frames at the usual rates
 
@@ -59,6 +58,11 @@ std::string AutoPlayResult::Line() const {
                   level, won ? "won" : "lost", arrowsGiven, arrowsUsed, zombies, creepers,
                   skeletons, pillagers, coins, seconds);
     std::string text = seed ? "seed " + std::to_string(*seed) + ", " + line : line;
+    auto times = [](int n) { return n > 1 ? " " + std::to_string(n) + " times" : std::string(); };
+    if (continues > 0)
+        text += ", took the continue offer" + times(continues);
+    if (arrowBuys > 0)
+        text += ", took the buy-arrows offer" + times(arrowBuys);
     return note.empty() ? text : text + " (" + note + ")";
 }
 
@@ -161,6 +165,9 @@ bool AutoPlay::Install(Engine& engine, const LaunchOptions& options,
         plan.seeds.push_back(first);
     }
     plan.summary = options.seeds.has_value();
+    plan.loseOnce = options.loseOnce;
+    if (options.arrows)
+        plan.arrows = static_cast<int>(*options.arrows);
     ScriptedInput::Of(engine);
     engine.AddSystem(std::make_unique<AutoPlay>(std::move(levels), report, std::move(plan)));
     return true;
@@ -194,6 +201,10 @@ void AutoPlay::AfterUpdate(float dt) {
         Finish(false, checker, button);  // the level went away under the bot
         return;
     }
+    // Arrows that come during play (a continue, bought ones) count as given.
+    if (button->Arrows > lastArrows_)
+        current_.arrowsGiven += button->Arrows - lastArrows_;
+    lastArrows_ = button->Arrows;
     if (CheckOutcome(*checker, *button))
         return;
     archer_.Play(*button, dt);
@@ -248,7 +259,14 @@ void AutoPlay::Load(WinChecker* checker, RotatingBtn* button) {
 void AutoPlay::StartLevel(RotatingBtn& button) {
     const Play& play = plays_[index_];
     current_ = Fresh(play);
+    if (plan_.arrows) {
+        button.Arrows = *plan_.arrows;
+        button.ArrowTextUpd();
+    }
     current_.arrowsGiven = button.Arrows;
+    lastArrows_ = button.Arrows;
+    offers_.Start(plan_.loseOnce);
+    lossForced_ = false;
     levelStart_ = Time::Seconds();
     levelRealStart_ = Time::UnscaledSeconds();
     outOfArrowsSince_ = -1;
@@ -263,6 +281,8 @@ void AutoPlay::Finish(bool won, WinChecker* checker, RotatingBtn* button) {
         current_.seconds = Time::Seconds() - levelStart_;
         current_.arrowsUsed = current_.arrowsGiven - button->Arrows;
     }
+    current_.continues = offers_.Tally().continues;
+    current_.arrowBuys = offers_.Tally().arrowBuys;
     if (checker) {
         current_.zombies = checker->DeadZombies;
         current_.creepers = checker->DeadCreepers;
@@ -293,18 +313,12 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
         Finish(false, &checker, &button);
         return true;
     }
-    if (Shown(Paths::ChanceContinue)) {
-        if (now - lastDecline_ < kDeclineEvery)
-            return true;
-        lastDecline_ = now;
-        std::string error;
-        GameObject* hub = GameObject::FindWithTag(Tags::GameManager);
-        Transform* decline = hub ? hub->GetTransform().Find(kDecline) : nullptr;
-        if (!decline ||
-            !ScriptedInput::Of(Engine::Current()).Click(hub->Name() + "/" + kDecline, error))
-            checker.DeclineContinue();  // no button to press: never stay frozen
+    if (offers_.Handle(checker)) {
+        archer_.Lift();  // play stops: the finger comes off the aim button
         return true;
     }
+    if (plan_.loseOnce && !lossForced_ && Time::Seconds() - levelStart_ > kLoseAfter)
+        ForceLoss();
     if (checker.Win) {
         archer_.Stand(button);  // nothing left to shoot while the end sequence runs
         return true;
@@ -319,6 +333,13 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
         return true;
     }
     return false;
+}
+
+void AutoPlay::ForceLoss() {
+    lossForced_ = true;
+    GameObject* root = GameObject::FindWithTag(Tags::PlayerRoot);
+    if (Transform* strike = root ? root->GetTransform().Find(Paths::DieTrigger) : nullptr)
+        strike->GetGameObject().SetActive(true);
 }
 
 }  // namespace bb

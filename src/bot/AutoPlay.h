@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bot/BotArcher.h"
+#include "bot/BotOffers.h"
 #include "bot/BotSkill.h"
 #include "platform/scene/Engine.h"
 
@@ -30,10 +31,13 @@ struct AutoPlayResult {
     int pillagers = 0;
     int coins = 0;
     double seconds = 0;  // scaled game time from the level's first frame to its outcome
+    int continues = 0;   // continue offers taken through a video
+    int arrowBuys = 0;   // buy-arrows offers taken
     std::string note;    // why a level could not be played at all
 
     /// "level 1: won, arrows 9 given 4 used, kills zombie 3 creeper 0 skeleton 0 pillager 0,
-    /// coins 45, 21.3 s"; with a seed, "seed 3, " before it.
+    /// coins 45, 21.3 s"; with a seed, "seed 3, " before it; offers taken follow
+    /// (", took the continue offer", ", took the buy-arrows offer").
     std::string Line() const;
 };
 
@@ -57,6 +61,10 @@ struct AutoPlayPlan {
     /// After a level's last play, one summary line on stdout; each play's own line goes to
     /// stderr then, as progress.
     bool summary = false;
+    /// The first life of each level ends in a zombie's strike; the bot takes the continue offer.
+    bool loseOnce = false;
+    /// Arrows at each level's start, in place of the level's own allowance.
+    std::optional<int> arrows = std::nullopt;
 };
 
 /// An engine system, so it outlives each level's objects. Each frame after the routines it reads
@@ -94,11 +102,16 @@ class AutoPlay : public EngineSystem {
     void Finish(bool won, WinChecker* checker, RotatingBtn* button);
     /// Watches the end screens; true once the level has an outcome.
     bool CheckOutcome(WinChecker& checker, RotatingBtn& button);
+    /// --lose-once: the strike a zombie at its escape point deals, once per level.
+    void ForceLoss();
 
     std::vector<Play> plays_;
     std::shared_ptr<AutoPlayReport> report_;
     AutoPlayPlan plan_;
     BotArcher archer_;
+    BotOffers offers_;
+    bool lossForced_ = false;
+    int lastArrows_ = 0;
     size_t index_ = 0;
     Phase phase_ = Phase::Load;
     AutoPlayResult current_;
@@ -108,7 +121,6 @@ class AutoPlay : public EngineSystem {
     double levelStart_ = 0;
     double levelRealStart_ = 0;
     double outOfArrowsSince_ = -1;
-    double lastDecline_ = -1;
     double loadedAt_ = -1;
 };
 

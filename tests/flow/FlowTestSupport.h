@@ -35,11 +35,12 @@ class FlowTest : public ::testing::Test {
         InputSystem::Of(*engine);
         PhysicsWorld::Of(*engine);
         AudioSystem::Of(*engine);
-        // Ads load only when a test answers for the network.
-        SimulatedAdNetworks::Install(*engine, SimulatedAdsConfig::Scripted());
+        SimulatedAdNetworks::Install(*engine, AdsConfig());
         engine->LoadBuildList();
         ASSERT_TRUE(engine->FatalError().empty()) << engine->FatalError();
     }
+    /// Ads load only when a test answers for the network, unless a fixture says otherwise.
+    virtual SimulatedAdsConfig AdsConfig() const { return SimulatedAdsConfig::Scripted(); }
     void TearDown() override {
         engine.reset();
         Prefs::Install(nullptr);

@@ -51,6 +51,10 @@ std::string UsageText() {
            "                    novice (plays like a first-time player)\n"
            "  --seeds N         the bot plays each level N times, seeded --seed, --seed + 1, ...\n"
            "                    (from 1 without --seed), and prints a line of wins per level\n"
+           "  --lose-once       the bot's first life in each level ends in a zombie's strike, so\n"
+           "                    it meets the continue offer (and takes it through a video)\n"
+           "  --arrows N        the bot starts each level with N arrows (to meet the buy-arrows "
+           "offer)\n"
            "  --help            this text\n"
            "  --version         the version\n";
 }
@@ -123,11 +127,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 o.assets = v;
             if (a == "--input")
                 o.input = v;
-        } else if (a == "--frames" || a == "--seed" || a == "--seeds") {
+        } else if (a == "--lose-once") {
+            o.loseOnce = true;
+        } else if (a == "--frames" || a == "--seed" || a == "--seeds" || a == "--arrows") {
             if (!value(v))
                 return std::nullopt;
             int64_t n = 0;
-            const int64_t least = a == "--seeds" ? 1 : 0;
+            const int64_t least = a == "--seeds" || a == "--arrows" ? 1 : 0;
+            if (a == "--arrows" && ParseInt(v, n) && n > 1000) {
+                error = "--arrows needs a whole number from 1 to 1000, got '" + v + "'";
+                return std::nullopt;
+            }
             if (!ParseInt(v, n) || n < least) {
                 error = a + " needs a whole number of " + std::to_string(least) +
                         " or more, got '" + v + "'";
@@ -139,6 +149,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 o.seed = static_cast<uint64_t>(n);
             if (a == "--seeds")
                 o.seeds = n;
+            if (a == "--arrows")
+                o.arrows = n;
         } else if (a == "--seconds") {
             if (!value(v))
                 return std::nullopt;
@@ -162,8 +174,12 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--screenshot needs a rendered frame: run without --headless (or with --offscreen)";
         return std::nullopt;
     }
-    if ((o.skill || o.seeds) && !o.autoplay) {
-        error = std::string(o.skill ? "--skill" : "--seeds") + " goes with --autoplay";
+    if ((o.skill || o.seeds || o.loseOnce || o.arrows) && !o.autoplay) {
+        error = std::string(o.skill      ? "--skill"
+                            : o.seeds    ? "--seeds"
+                            : o.loseOnce ? "--lose-once"
+                                         : "--arrows") +
+                " goes with --autoplay";
         return std::nullopt;
     }
     if (o.realtime && !o.headless) {

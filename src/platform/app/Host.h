@@ -32,6 +32,8 @@ struct LaunchOptions {
     std::optional<std::string> levels;  // with --autoplay: "1-5", "3", "1,2,4"
     std::optional<std::string> skill;   // with --autoplay: the bot's skill by name
     std::optional<int64_t> seeds;       // with --autoplay: plays of each level, 1 or more
+    bool loseOnce = false;              // with --autoplay: the first life of each level ends
+    std::optional<int64_t> arrows;      // with --autoplay: arrows at each level's start
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.
