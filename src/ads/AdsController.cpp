@@ -244,7 +244,8 @@ void AdsController::MY_GamePause(bool isPause) {
 }
 
 void AdsController::KeepPausedAfterReward() {
-    if (!_pausedForAd)
+    // Only an action that set the time running again changes what the pause gives back.
+    if (!_pausedForAd || Time::TimeScale() == 0)
         return;
     _resumeTimeScale = Time::TimeScale();
     Time::SetTimeScale(0);

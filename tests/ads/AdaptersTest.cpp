@@ -127,7 +127,9 @@ TEST_F(Adapters, KavraLogsItsStartUpLoadsAndFailuresAndTriesAgain) {
 TEST_F(Adapters, BannersFollowTheSceneListAndOnceDisabledNeverComeBack) {
     Start();
     Load(kAdMob, AdKind::Banner);
-    EXPECT_TRUE(Ads().BannerShown());
+    EXPECT_FALSE(Ads().BannerShown()) << "the menu keeps its buttons clear";
+    Open(Scenes::LevelScene(2));
+    EXPECT_TRUE(Ads().BannerShown()) << "a level shows it";
     // Entry 0 is the first-launch scene's; the menu's index 1 lies beyond this list.
     AdMob()._isShowBannerList = {false};
     Open("Launch");

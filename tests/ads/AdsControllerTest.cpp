@@ -136,20 +136,32 @@ TEST_F(Orchestrator, AnAdPausesGameAndSoundBehindThePanelUntilItsContinueButton)
 TEST_F(Orchestrator, TheContinueButtonBringsBackTheTimeTheGameHadOrThatTheRewardGaveIt) {
     Start();
     InitNetworks();
-    Time::SetTimeScale(0);  // an offer froze the level
     struct Case {
         const char* name;
+        float before;   // an offer may have frozen the game
+        bool unfreeze;  // the reward sets the time running (the continue offer)
         bool earn;
         float after;
     };
-    for (Case c : {Case{"skipped", false, 0.0f}, Case{"earned", true, 1.0f}}) {
+    for (Case c :
+         {Case{"frozen, skipped", 0, true, false, 0}, Case{"frozen, earned", 0, true, true, 1},
+          Case{"running, earned", 1, false, true, 1},
+          Case{"running, skipped", 1, false, false, 1}}) {
         SCOPED_TRACE(c.name);
+        Time::SetTimeScale(c.before);
         Ads().FillAll();
-        Controller().MY_ShowRewardedVideo([] { Time::SetTimeScale(1); });
+        bool paid = false;
+        Controller().MY_ShowRewardedVideo([&paid, unfreeze = c.unfreeze] {
+            paid = true;
+            if (unfreeze)
+                Time::SetTimeScale(1);
+        });
+        ASSERT_TRUE(Ads().Showing());
         if (c.earn)
             Ads().EarnReward();
         EXPECT_EQ(Time::TimeScale(), 0.0f) << "nothing runs behind the ad";
         Ads().CloseAd();
+        EXPECT_EQ(paid, c.earn);  // Kavra pays as its video closes
         Frames(2);
         EXPECT_EQ(Time::TimeScale(), 0.0f) << "nor behind the pause panel";
         PressContinue();
@@ -168,6 +180,7 @@ TEST_P(MenuArrival, ShowsTheBannerAndAnInterstitialUnlessTheShopTutorialIsOn) {
     Ads().FillAll();
     Frames(1);
     EXPECT_FALSE(Ads().BannerShown()) << "the first-launch scene has no banner";
+    Controller().adsAdMob->_isShowBannerList[1] = true;  // the shipped menu has none
     SceneManager::LoadScene(Scenes::Menu);
     Frames(2);
     ASSERT_EQ(SceneName(), Scenes::Menu);
