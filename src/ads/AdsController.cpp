@@ -8,6 +8,7 @@
 #include "ads/Ads_AppLovin.h"
 #include "ads/Ads_Kavra.h"
 #include "ads/AppOpenAdManager.h"
+#include "flow/ModalPanel.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
 #include "flow/SceneVocabulary.h"
@@ -108,6 +109,20 @@ void AdsController::_SceneLoaded() {
     if (SceneManager::GetActiveScene().name == Scenes::Menu &&
         !(Prefs::HasKey(Keys::TutorProgress) && Prefs::GetInt(Keys::TutorProgress) == 1))
         MY_ShowInterstitial();
+}
+
+void AdsController::LateUpdate() {
+    if (This() != this || !adsAdMob || !adsAdMob->_isUseBanner)
+        return;
+    const bool aside = ModalPanel::AnyOpen();
+    // Kept hidden every frame while aside: a banner that loads or a scene that loads meanwhile
+    // shows it again.
+    if (aside) {
+        adsAdMob->MY_HideBanner();
+    } else if (_bannerAside) {
+        adsAdMob->_ShowBanner();
+    }
+    _bannerAside = aside;
 }
 
 void AdsController::OnApplicationPause(bool paused) {

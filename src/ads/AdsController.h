@@ -51,6 +51,8 @@ class AdsController : public Behaviour {
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    /// The banner steps aside while a panel covers the level, so it hides none of its buttons.
+    void LateUpdate() override;
 
     /// A rotated interstitial; nothing at all when no network has one ready.
     void MY_ShowInterstitial();
@@ -88,6 +90,7 @@ class AdsController : public Behaviour {
     void KeepPausedAfterReward();
 
     bool _pausedForAd = false;
+    bool _bannerAside = false;
     float _resumeTimeScale = 1;
 };
 

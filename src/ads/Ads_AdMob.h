@@ -55,13 +55,14 @@ class Ads_AdMob : public Behaviour {
     void MY_DisableBanner();
     void MY_InitInterstitial();
     void MY_InitRewardedVideo();
+    /// Shows or hides the banner as the active scene's entry in the list says.
+    void _ShowBanner();
 
   private:
     void _InitBanner();
     void _InitInterstitial();
     void _InitRewardedVideo();
     void _SceneLoaded();
-    void _ShowBanner();
     void RunPendingInterstitialAction();
 };
 

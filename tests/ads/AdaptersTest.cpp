@@ -129,7 +129,12 @@ TEST_F(Adapters, BannersFollowTheSceneListAndOnceDisabledNeverComeBack) {
     Load(kAdMob, AdKind::Banner);
     EXPECT_FALSE(Ads().BannerShown()) << "the menu keeps its buttons clear";
     Open(Scenes::LevelScene(2));
+    Frames(1);
     EXPECT_TRUE(Ads().BannerShown()) << "a level shows it";
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(Ads().BannerShown()) << "it steps aside for the pause panel's buttons";
+    Tap(KeyCode::Escape);
+    EXPECT_TRUE(Ads().BannerShown());
     // Entry 0 is the first-launch scene's; the menu's index 1 lies beyond this list.
     AdMob()._isShowBannerList = {false};
     Open("Launch");

@@ -184,11 +184,13 @@ TEST_P(MenuArrival, ShowsTheBannerAndAnInterstitialUnlessTheShopTutorialIsOn) {
     SceneManager::LoadScene(Scenes::Menu);
     Frames(2);
     ASSERT_EQ(SceneName(), Scenes::Menu);
-    EXPECT_TRUE(Ads().BannerShown());
     EXPECT_EQ(Ads().Showing(), !tutorial);
     if (!tutorial) {
         EXPECT_EQ(Ads().ShowingKind(), AdKind::Interstitial);
+        Ads().CloseAd();
+        PressContinue();  // the banner stands aside while the pause panel is up
     }
+    EXPECT_TRUE(Ads().BannerShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, MenuArrival, ::testing::Bool(),
