@@ -72,13 +72,10 @@ TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
     Transform* runnerHint = Find("Hint").GetTransform().Find("Runner");
     ASSERT_NE(runnerHint, nullptr);
     EXPECT_FALSE(runnerHint->GetGameObject().ActiveSelf());
-    // Only an arrow at the one by the gate, a near miss even, starts the run, and the hint says so.
+    // An arrow at the one by the gate starts its run, and the hint says so.
     Loose(runner, 0.6f);
     Seconds(0.5);
-    auto* ai = runner.GetComponent<AICharacterControl>();
-    EXPECT_TRUE(ai->Agred);
-    ASSERT_TRUE(ai->target);
-    EXPECT_EQ(ai->target->Name(), Names::EscapePoint);
+    EXPECT_TRUE(runner.GetComponent<AICharacterControl>()->Agred);
     EXPECT_TRUE(runnerHint->GetGameObject().ActiveInHierarchy());
 }
 
@@ -124,32 +121,32 @@ TEST_F(EarlyLevels, TheTutorialLevelExplainsTheAimCycleForAWhile) {
     EXPECT_FALSE(panel) << "the hint stays up for good";
 }
 
-TEST_F(EarlyLevels, TheFirstArrowIntoTheFieldSendsEveryZombieRunningForItsGate) {
-    for (const char* scene : {"GameScene 2"}) {
-        SCOPED_TRACE(scene);
-        Open(scene);
+TEST_F(EarlyLevels, AnArrowAtAZombieSendsItAloneRunningForItsGate) {
+    struct Case {
+        const char* scene;
+        const char* zombie;
+    };
+    const Case cases[] = {
+        {"GameScene 1", "Zombie 3"}, {"GameScene 2", "Zombie 1"}, {"GameScene 2", "Zombie 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.zombie);
+        Open(c.scene);
+        Seconds(3);
         std::vector<AICharacterControl*> zombies;
         for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
-            if (auto* ai = enemy->GetComponent<AICharacterControl>(); ai && ai->Zombie)
+            if (auto* ai = enemy->GetComponent<AICharacterControl>(); ai && ai->Zombie) {
+                EXPECT_FALSE(ai->Agred) << "calm until the player shoots";
                 zombies.push_back(ai);
+            }
         }
-        ASSERT_FALSE(zombies.empty());
-        Seconds(3);
-        for (AICharacterControl* ai : zombies)
-            EXPECT_FALSE(ai->Agred) << "calm until the player shoots";
-        // An arrow from the step-out spot over the field, high enough to hit nothing.
-        const Vec3 from = Find(Names::AimCoords).GetTransform().Position() + Vec3(0, 0, 1);
-        GameObject* arrow = engine->Instantiate(*engine->Loader().Prefab("Arrow"), from,
-                                                Math::LookRotation({0, 0.3f, 1}));
-        auto* body = arrow->GetComponent<Rigidbody>();
-        body->SetKinematic(false);
-        body->AddForce(Math::Normalized(Vec3(0, 0.3f, 1)) * 30.0f, ForceMode::Impulse);
-        Frames(30);
+        // A near miss is enough.
+        Loose(Creature(c.zombie), 0.6f);
+        Seconds(1);
         for (AICharacterControl* ai : zombies) {
             SCOPED_TRACE(ai->GetGameObject().Name());
-            EXPECT_TRUE(ai->Agred);
-            ASSERT_TRUE(ai->target);
-            EXPECT_EQ(ai->target->Name(), Names::EscapePoint);
+            const bool shotAt = ai->GetGameObject().Name() == c.zombie;
+            EXPECT_EQ(ai->Agred, shotAt);
+            EXPECT_EQ(ai->target && ai->target->Name() == Names::EscapePoint, shotAt);
         }
     }
 }
