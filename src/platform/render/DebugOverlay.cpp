@@ -52,37 +52,76 @@ std::string DebugOverlay::Text(const FrameTimings& t, const RenderStats& s, glm:
                                           : -1;
     out << "physics " << Ms(t.physicsMs) << "  navigation " << Ms(t.navigationMs) << "\n";
     out << "logic   " << Ms(logic) << "  rendering  " << Ms(s.cpuMs) << "\n";
-    std::snprintf(line, sizeof line, "objects %lld   cameras %d   draw calls %d\n",
+    // Short lines keep the panel narrow enough for the free side of the menu.
+    std::snprintf(line, sizeof line, "objects %lld   cameras %d   draws %d\n",
                   static_cast<long long>(s.objects), s.cameras, s.drawCalls);
     out << line;
-    std::snprintf(line, sizeof line, "chunks %d/%d   faces %lld   boxes %d   particles %d",
-                  s.chunksDrawn, s.chunksTotal, static_cast<long long>(s.facesDrawn), s.boxesDrawn,
-                  s.particles);
+    std::snprintf(line, sizeof line, "chunks %d/%d   faces %lld\n", s.chunksDrawn, s.chunksTotal,
+                  static_cast<long long>(s.facesDrawn));
+    out << line;
+    std::snprintf(line, sizeof line, "boxes %d   particles %d", s.boxesDrawn, s.particles);
     out << line;
     return out.str();
 }
 
+namespace {
+constexpr float kPad = 8, kFontSize = 14, kGraphHeight = 40;
+
+float OverlapArea(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+}  // namespace
+
+Rect DebugOverlay::Place(Vec2 panel, Vec2 screen, const std::vector<Rect>& avoid, float margin) {
+    const float left = margin, right = screen.x - margin - panel.x;
+    const float bottom = margin, top = screen.y - margin - panel.y;
+    const float middle = (screen.y - panel.y) * 0.5f;
+    const Rect corners[6] = {{left, bottom, panel.x, panel.y}, {right, bottom, panel.x, panel.y},
+                             {left, top, panel.x, panel.y},    {right, top, panel.x, panel.y},
+                             {left, middle, panel.x, panel.y}, {right, middle, panel.x, panel.y}};
+    Rect best = corners[0];
+    float bestCovered = -1;
+    for (const Rect& corner : corners) {
+        float covered = 0;
+        for (const Rect& r : avoid)
+            covered += OverlapArea(corner, r);
+        if (covered == 0)
+            return corner;
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = corner;
+            bestCovered = covered;
+        }
+    }
+    return best;
+}
+
+Vec2 DebugOverlay::PanelSize(TextRenderer& text, const std::string& body) {
+    const Vec2 extent = text.Measure(body, kFontSize);
+    return Vec2(std::max(extent.x, float(kHistory) * 2) + kPad * 2,
+                extent.y + kGraphHeight + kPad * 3);
+}
+
 void DebugOverlay::Draw(Draw2D& out, TextRenderer& text, const FrameTimings& timings,
-                        const RenderStats& stats, glm::ivec2 size) const {
+                        const RenderStats& stats, glm::ivec2 size,
+                        const std::vector<Rect>& avoid) const {
     if (!visible)
         return;
-    const float pad = 8, fontSize = 14;
     std::string body = Text(timings, stats, size);
-    Vec2 extent = text.Measure(body, fontSize);
-    float graphH = 40;
-    float width = std::max(extent.x, float(kHistory) * 2) + pad * 2;
-    float height = extent.y + graphH + pad * 3;
-    Rect panel{pad, float(size.y) - pad - height, width, height};
+    const Vec2 extent = text.Measure(body, kFontSize);
+    const Rect panel = Place(PanelSize(text, body), Vec2(size), avoid, kPad);
     out.DrawRect(panel, Color(0.04f, 0.05f, 0.08f, 0.72f));
 
     TextStyle style;
-    style.size = fontSize;
+    style.size = kFontSize;
     style.color = Color(0.92f, 0.95f, 1.0f, 1);
-    text.Draw(out, body, Rect{panel.x + pad, panel.y + graphH + pad * 2, extent.x, extent.y},
-              style);
+    text.Draw(out, body,
+              Rect{panel.x + kPad, panel.y + kGraphHeight + kPad * 2, extent.x, extent.y}, style);
 
     // Frame times, oldest on the left; the line marks 60 frames per second.
-    Rect graph{panel.x + pad, panel.y + pad, float(kHistory) * 2, graphH};
+    const float graphH = kGraphHeight;
+    Rect graph{panel.x + kPad, panel.y + kPad, float(kHistory) * 2, graphH};
     out.DrawRect(graph, Color(1, 1, 1, 0.06f));
     const float fullMs = 33.3f;
     for (int i = 0; i < count_; ++i) {

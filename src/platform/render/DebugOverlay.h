@@ -3,9 +3,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/FrameStats.h"
+#include "platform/ui/Rect.h"
 
 namespace bb {
 
@@ -23,8 +25,15 @@ class DebugOverlay {
     double FrameMs() const;
     /// The text lines the overlay shows (also for logs and tests).
     std::string Text(const FrameTimings& timings, const RenderStats& stats, glm::ivec2 size) const;
+    /// Draws the overlay in a corner that covers none of `avoid` (the game's UI on screen).
     void Draw(Draw2D& out, TextRenderer& text, const FrameTimings& timings,
-              const RenderStats& stats, glm::ivec2 size) const;
+              const RenderStats& stats, glm::ivec2 size, const std::vector<Rect>& avoid) const;
+    /// The place of a `panel`-sized box on `screen`, `margin` in from the edges: the first of
+    /// the corners (bottom left, bottom right, top left, top right) and the middles of the left
+    /// and right edges that overlaps none of `avoid`, else the one that overlaps them least.
+    static Rect Place(Vec2 panel, Vec2 screen, const std::vector<Rect>& avoid, float margin);
+    /// Width and height of the overlay's panel around `body` (its Text) and the graph.
+    static Vec2 PanelSize(TextRenderer& text, const std::string& body);
 
   private:
     static constexpr int kHistory = 120;

@@ -274,7 +274,8 @@ struct Renderer::Impl {
         DrawUi(Engine::Current(), draw2d, text);
         for (auto& layer : layers)
             layer(draw2d, text, size);
-        overlay.Draw(draw2d, mono, timings, shown, size);
+        if (overlay.visible)
+            overlay.Draw(draw2d, mono, timings, shown, size, UiFootprint(Engine::Current()));
         draw2d.End();
         stats.drawCalls += draw2d.DrawCalls();
         glDisable(GL_BLEND);

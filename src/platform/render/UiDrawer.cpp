@@ -98,6 +98,21 @@ void DrawLabel(Draw2D& out, TextRenderer& text, const Text& label, Rect r, const
 
 }  // namespace
 
+std::vector<Rect> UiFootprint(Engine& engine) {
+    std::vector<Rect> shown;
+    auto* events = engine.GetSystem<EventSystem>();
+    auto* input = engine.GetSystem<InputSystem>();
+    if (!events || !input)
+        return shown;
+    // Backdrops of whole panels and flashes cover everything; they are no place to keep clear.
+    const float screen = float(input->screenWidth) * float(input->screenHeight);
+    for (const UIDrawItem& item : events->DrawList()) {
+        if (item.color.a > 0.05f && item.rect.width * item.rect.height < 0.5f * screen)
+            shown.push_back(item.rect);
+    }
+    return shown;
+}
+
 void DrawUi(Engine& engine, Draw2D& out, TextRenderer& text) {
     // Both must already exist: the screen size lives in the input registry, and a system added
     // while the engine walks its systems is not safe.
