@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bot/AutoPlay.h"
+#include "bot/EpisodeBot.h"
 #include "platform/app/Host.h"
 
 int main(int argc, char** argv) {
@@ -16,12 +17,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto report = std::make_shared<bb::AutoPlayReport>();
-    const int code =
-        bb::RunHost(*options, argv[0], [report](bb::Engine& engine, const bb::LaunchOptions& o) {
-            return bb::AutoPlay::Install(engine, o, report);
-        });
+    auto day = std::make_shared<bb::EpisodeBotReport>();
+    const int code = bb::RunHost(*options, argv[0],
+                                 [report, day](bb::Engine& engine, const bb::LaunchOptions& o) {
+                                     return bb::AutoPlay::Install(engine, o, report) &&
+                                            bb::EpisodeBot::Install(engine, o, day);
+                                 });
     if (code != 0 || !options->autoplay)
         return code;
+    if (options->episode) {
+        if (!day->finished)
+            std::fprintf(stderr, "blockbow: the run ended before the bot's day did\n");
+        return day->won ? 0 : 1;
+    }
     if (!report->finished) {
         std::fprintf(stderr, "blockbow: the run ended before the bot played every level\n");
         return 1;

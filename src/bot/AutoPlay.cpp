@@ -135,8 +135,8 @@ std::optional<std::vector<int>> AutoPlay::ParseLevels(const std::string& text, s
 
 bool AutoPlay::Install(Engine& engine, const LaunchOptions& options,
                        const std::shared_ptr<AutoPlayReport>& report) {
-    if (!options.autoplay)
-        return true;
+    if (!options.autoplay || options.episode)
+        return true;  // the episode bot plays instead
     std::vector<int> levels{1};
     if (options.levels) {
         std::string error;

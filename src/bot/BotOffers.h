@@ -20,11 +20,12 @@ class BotOffers {
     /// Presses what the screen asks for; true while something stops play.
     bool Handle(WinChecker& checker);
     const Taken& Tally() const { return taken_; }
+    /// Closes a shown ad or the ad's pause panel; true while one is up.
+    bool HandleAd();
 
   private:
     /// Clicks a shown object by its path from a root object; false when it is not there.
     static bool Press(const std::string& path);
-    bool HandleAd();
     bool HandleContinue(WinChecker& checker);
 
     bool takeContinue_ = false;

@@ -87,9 +87,9 @@ void DayGoal::Stop() {
 void DayGoal::Show() {
     if (GoalText) {
         GoalText->SetText(done_ ? "All tidy! Leave by the front door."
-                                : "Put " + std::to_string(needed_) + " things in the toy chest: " +
-                                      std::to_string(std::min(inChest_, needed_)) + " of " +
-                                      std::to_string(needed_) + ". Keep the kid inside!");
+                                : "Tidy up: " + std::to_string(std::min(inChest_, needed_)) +
+                                      " of " + std::to_string(needed_) +
+                                      " things in the toy chest. Keep the kid inside!");
     }
     if (EscapesText) {
         const int escaped = days_ ? days_->KidEscaped : 0;

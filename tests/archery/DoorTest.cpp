@@ -43,7 +43,7 @@ class Doors : public EpisodeTest {
 
 TEST_F(Doors, EOpensAndClosesADoorAndTheLeafSwingsWithIt) {
     OpenEpisode();
-    const Vec3 inHall(14.6f, 0, 17.6f);
+    const Vec3 inHall(15.6f, 0, 17.5f);
     ASSERT_TRUE(IsOpen("KitchenDoor"));
     const float openYaw = Yaw("KitchenDoor");
     UseDoor("KitchenDoor", inHall);
@@ -64,7 +64,7 @@ TEST_F(Doors, EAtADoorUsesItEvenWhileCarryingAndKeepsTheThing) {
     StandAndLook(13.0f, 13.8f, toy.GetTransform().Position());
     Tap(KeyCode::E);
     ASSERT_TRUE(View().Grabed);
-    UseDoor("KitchenDoor", Vec3(14.6f, 0, 17.6f));
+    UseDoor("KitchenDoor", Vec3(15.6f, 0, 17.5f));
     EXPECT_FALSE(IsOpen("KitchenDoor"));
     EXPECT_TRUE(View().Grabed) << "no throw while the prompt shows the door";
     EXPECT_EQ(View().Throwing, &toy);
@@ -107,10 +107,12 @@ TEST_F(Doors, TheExitRefusesWhileTheBordersAreUpAndOpensOnceTheToysAreTidied) {
 
     // Tidy the day's two things: carry each to the chest and drop it in.
     const Vec3 chest = At("Furniture/ToyChest").GetTransform().Position();
-    for (const char* name : {"Things/Teddy", "Things/Toy 2"}) {
+    // Each from a side where the kid at play does not stand in the way.
+    for (auto [name, from] :
+         {std::pair{"Things/Teddy", Vec2(0.8f, 0)}, std::pair{"Things/Toy 2", Vec2(0, 1.4f)}}) {
         GameObject& thing = At(name);
         const Vec3 p = thing.GetTransform().Position();
-        StandAndLook(p.x, p.z + 1.4f, p);
+        StandAndLook(p.x + from.x, p.z + from.y, p);
         Tap(KeyCode::E);
         ASSERT_EQ(View().Throwing, &thing) << name;
         StandAndLook(chest.x, chest.z + 1.3f, chest);

@@ -306,11 +306,11 @@ def episode_manager():
         obj("DayPanel", [rect((0, 1), pivot=(0, 1), pos=(112, -24), size=(170, 72)),
                          comp("Image", color="#3A3F47C0", raycastTarget=False)],
             [label("DayText", "Day 1", fill(), 36, color="#FFE27A")]),
-        obj("Goal", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(820, 64)),
+        obj("Goal", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(680, 72)),
                      comp("Image", color="#000000A0", raycastTarget=False)],
             [label("GoalText", "", comp("UIRect", anchorMin=[0, 0], anchorMax=[1, 1],
-                                          sizeDelta=[-24, 0]), 26)]),
-        label("EscapesText", "", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -92), size=(820, 40)),
+                                          sizeDelta=[-24, 0]), 24)]),
+        label("EscapesText", "", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(680, 36)),
               24, color="#FF9A7A"),
         label("Keys", "WASD walk   mouse look   E pick up, open, throw   Q put down   Esc pause",
               rect((0, 0), pivot=(0, 0), pos=(24, 18), size=(900, 32)), 20, "MiddleLeft",
@@ -498,7 +498,8 @@ def bounds(width, depth):
 
 
 def scene(spec):
-    """An episode scene from its layout."""
+    """An episode scene from its layout. A door's hinge sits on the face of its wall on the side
+    it opens to, so that the open leaf stands clear of the doorway."""
     first = spec["firstDay"]
     objects = [
         {"prefab": "MusicManager"},
@@ -580,16 +581,16 @@ def episode1():
         "exitMax": [24, 21, 19, 17, 15, 13, 12],
         "dayObjects": [("Things/AlarmBell", 3), ("Things/Toy 6", 4), ("Things/Pillow 2", 5)],
         "doors": [
-            door("FrontDoor", (13, 0, 8.5), 0, exit_door=True),
-            door("NurseryDoor", (11.5, 0, 17), -90, opened=True),
-            door("KitchenDoor", (16.5, 0, 17), -90, opened=True),
-            door("BackDoor", (20, 0, 20.5), 180, opened=True),
+            door("FrontDoor", (13, 0, 9.0), 0, exit_door=True),
+            door("NurseryDoor", (11.0, 0, 17), -90, opened=True),
+            door("KitchenDoor", (17.0, 0, 18), 90, opened=True),
+            door("BackDoor", (20, 0, 20.0), 180, opened=True),
         ],
         "chest": ((7.0, 0, 15.75), 0),
         "furniture": [
             furniture_box("Bed", (10.0, 0.3, 19.0), (1.0, 0.6, 1.9), "#FFFFFF", "wool_red"),
             furniture_box("Sofa", (7.5, 0.4, 9.6), (2.6, 0.8, 0.9), "#FFFFFF", "wool_green"),
-            furniture_box("Table", (19.0, 0.45, 17.0), (1.6, 0.9, 1.0), "#FFFFFF", "planks"),
+            furniture_box("Table", (20.6, 0.45, 16.0), (1.6, 0.9, 1.0), "#FFFFFF", "planks"),
             furniture_box("Desk", (20.4, 0.45, 10.0), (1.0, 0.9, 1.6), "#FFFFFF", "planks"),
             furniture_box("HallTable", (15.2, 0.4, 13.0), (0.6, 0.8, 1.2), "#FFFFFF", "planks"),
         ],
@@ -609,7 +610,7 @@ def episode1():
             point("Play 1", (9.5, 0.3, 16.6), (0.6, 0.6, 0.6), "Waypoint"),
             point("Play 2", (9.2, 0.3, 18.6), (0.6, 0.6, 0.6), "Waypoint"),
             point("Play 3", (7.2, 0.3, 18.3), (0.6, 0.6, 0.6), "Waypoint"),
-            point("WindowSpot", (8.5, 0.3, 19.55)),
+            point("WindowSpot", (8.5, 0.3, 19.75)),
             point("BackDoorSpot", (19.5, 0.3, 23.0)),
             point("Sill", (8.5, 1.02, 20.5)),
             point("RoomPoint", (8.5, 0.5, 16.5)),
@@ -618,7 +619,8 @@ def episode1():
         "zones": [
             zone("KidStart", (8.5, 1, 17.5), (4.4, 2, 4.4), [op(KID, "AICharacterControl",
                                                                  "TimerToExit")], once=True),
-            zone("Window", (8.5, 0.6, 19.6), (0.6, 1.2, 0.4),
+            # At the wall's face: a thing standing in front of the window is met first.
+            zone("Window", (8.5, 0.6, 19.84), (0.3, 1.2, 0.24),
                  [op(KID, "AICharacterControl", "NextMoveAnimation")], once=True),
             zone("SillEdge", (8.5, 1.7, 20.5), (0.4, 0.8, 0.4),
                  [op(KID, "AICharacterControl", "FallFromWindow")], once=True),
@@ -655,13 +657,13 @@ def episode2():
         "exitMax": [18, 16, 14, 12, 11],
         "dayObjects": [("Things/Toy 8", 10), ("Things/Pillow 2", 11)],
         "doors": [
-            door("FrontDoor", (14, 0, 6.5), 0, exit_door=True),
-            door("KitchenDoor", (10.5, 0, 16), -90, opened=True),
-            door("UtilityDoor", (10.5, 0, 10), -90, opened=True),
-            door("PlayroomDoor", (18.5, 0, 17), 90, opened=True),
-            door("BedroomDoor", (18.5, 0, 10), -90),
-            door("BackDoor", (7, 0, 20.5), 180, opened=True),
-            door("SideDoor", (3.5, 0, 10), 90, opened=True),
+            door("FrontDoor", (14, 0, 7.0), 0, exit_door=True),
+            door("KitchenDoor", (10.0, 0, 16), -90, opened=True),
+            door("UtilityDoor", (10.0, 0, 10), -90, opened=True),
+            door("PlayroomDoor", (19.0, 0, 17), 90, opened=True),
+            door("BedroomDoor", (19.0, 0, 11), 90),
+            door("BackDoor", (7, 0, 20.0), 180, opened=True),
+            door("SideDoor", (4.0, 0, 10), 90, opened=True),
         ],
         "chest": ((12.5, 0, 18.9), 0),
         "furniture": [
@@ -690,7 +692,7 @@ def episode2():
             point("Play 1", (21.0, 0.3, 15.0), (0.6, 0.6, 0.6), "Waypoint"),
             point("Play 2", (23.2, 0.3, 18.4), (0.6, 0.6, 0.6), "Waypoint"),
             point("Play 3", (20.2, 0.3, 18.5), (0.6, 0.6, 0.6), "Waypoint"),
-            point("WindowSpot", (25.45, 0.3, 17.5)),
+            point("WindowSpot", (25.75, 0.3, 17.5)),
             point("BackGate", (6.5, 0.3, 32.5)),
             point("SideGate", (0.5, 0.3, 9.5)),
             point("Sill", (26.5, 1.02, 17.5)),
@@ -700,7 +702,7 @@ def episode2():
         "zones": [
             zone("KidStart", (22.0, 1, 16.5), (5.6, 2, 5.6), [op(KID, "AICharacterControl",
                                                                   "TimerToExit")], once=True),
-            zone("Window", (25.6, 0.6, 17.5), (0.4, 1.2, 0.6),
+            zone("Window", (25.84, 0.6, 17.5), (0.24, 1.2, 0.3),
                  [op(KID, "AICharacterControl", "NextMoveAnimation")], once=True),
             zone("SillEdge", (26.5, 1.7, 17.5), (0.4, 0.8, 0.4),
                  [op(KID, "AICharacterControl", "FallFromWindow")], once=True),

@@ -51,6 +51,7 @@ std::string UsageText() {
            "                    novice (plays like a first-time player)\n"
            "  --seeds N         the bot plays each level N times, seeded --seed, --seed + 1, ...\n"
            "                    (from 1 without --seed), and prints a line of wins per level\n"
+           "  --episode N       the bot plays a day of day-cycle episode N instead (1)\n"
            "  --lose-once       the bot's first life in each level ends in a zombie's strike, so\n"
            "                    it meets the continue offer (and takes it through a video)\n"
            "  --arrows N        the bot starts each level with N arrows (to meet the buy-arrows "
@@ -127,6 +128,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 o.assets = v;
             if (a == "--input")
                 o.input = v;
+        } else if (a == "--episode") {
+            if (!value(v))
+                return std::nullopt;
+            int64_t n = 0;
+            if (!ParseInt(v, n) || n != 1) {
+                error = "--episode: the bot plays episode 1, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.episode = n;
         } else if (a == "--lose-once") {
             o.loseOnce = true;
         } else if (a == "--frames" || a == "--seed" || a == "--seeds" || a == "--arrows") {
@@ -172,6 +182,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
     if (o.screenshot && o.headless) {
         error = "--screenshot needs a rendered frame: run without --headless (or with --offscreen)";
+        return std::nullopt;
+    }
+    if (o.episode && !o.autoplay) {
+        error = "--episode goes with --autoplay";
+        return std::nullopt;
+    }
+    if (o.episode && (o.levels || o.seeds)) {
+        error = "--episode plays a day of an episode: leave out --levels and --seeds";
         return std::nullopt;
     }
     if ((o.skill || o.seeds || o.loseOnce || o.arrows) && !o.autoplay) {

@@ -34,6 +34,7 @@ struct LaunchOptions {
     std::optional<int64_t> seeds;       // with --autoplay: plays of each level, 1 or more
     bool loseOnce = false;              // with --autoplay: the first life of each level ends
     std::optional<int64_t> arrows;      // with --autoplay: arrows at each level's start
+    std::optional<int64_t> episode;     // with --autoplay: the bot plays a day of this episode
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.

@@ -107,6 +107,11 @@ void ScriptedInput::MouseMoveBy(Vec2 delta) {
     e.delta = delta;
     Queue(e);
 }
+void ScriptedInput::MouseLook(Vec2 delta) {
+    InputEvent e = Make(InputEventKind::MouseLook);
+    e.delta = delta;
+    Queue(e);
+}
 void ScriptedInput::MouseMoveTo(Vec2 position) {
     Queue(Make(InputEventKind::MouseMoveTo, 0, position));
 }

@@ -35,6 +35,8 @@ class ScriptedInput : public InputSource {
     void PointerUp(int id);
     void PointerUp(int id, Vec2 position);
     void MouseMoveBy(Vec2 delta);
+    /// A locked pointer's movement: "Mouse X"/"Mouse Y" read it, the position stays.
+    void MouseLook(Vec2 delta);
     void MouseMoveTo(Vec2 position);
     void MouseButtonDown(int button);
     void MouseButtonUp(int button);

@@ -93,16 +93,23 @@ TEST(Host, ParsesTheDocumentedOptions) {
     ASSERT_TRUE(bot) << error;
     EXPECT_EQ(*bot->skill, "novice");
     EXPECT_EQ(*bot->seeds, 10);
-    for (auto bad : std::vector<std::vector<std::string>>{{"--scene"},
-                                                          {"--frames", "-1"},
-                                                          {"--seconds", "x"},
-                                                          {"--realtime"},
-                                                          {"--fly"},
-                                                          {"--headless", "--screenshot", "a.png"},
-                                                          {"--headless", "--offscreen"},
-                                                          {"--autoplay", "--seeds", "0"},
-                                                          {"--seeds", "3"},
-                                                          {"--skill", "novice"}}) {
+    auto day = ParseLaunchOptions({"--autoplay", "--episode", "1"}, error);
+    ASSERT_TRUE(day) << error;
+    EXPECT_EQ(*day->episode, 1);
+    for (auto bad :
+         std::vector<std::vector<std::string>>{{"--scene"},
+                                               {"--frames", "-1"},
+                                               {"--seconds", "x"},
+                                               {"--realtime"},
+                                               {"--fly"},
+                                               {"--headless", "--screenshot", "a.png"},
+                                               {"--headless", "--offscreen"},
+                                               {"--autoplay", "--seeds", "0"},
+                                               {"--seeds", "3"},
+                                               {"--skill", "novice"},
+                                               {"--episode", "1"},
+                                               {"--autoplay", "--episode", "3"},
+                                               {"--autoplay", "--episode", "1", "--levels", "2"}}) {
         EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
