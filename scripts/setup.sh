@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs; quiet and quick when all are present.
+# --web adds the WebAssembly tools (emscripten, Debian's source entries, Chromium, playwright-core).
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+web=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) web=1 ;;
+    *) echo "setup: unknown option '$arg' (use --web)" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang-format
@@ -10,6 +20,43 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev fonts-dejavu-core
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
 )
+if [ "$web" -eq 1 ]; then
+  # dpkg-dev runs `apt-get source`; tcl makes SQLite's single-file source; brotli and gzip measure sizes.
+  PACKAGES+=(emscripten dpkg-dev tcl chromium python3 brotli gzip curl ca-certificates)
+  # Node may come from elsewhere than Debian; only ask for Debian's when the commands are absent.
+  command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+fi
+need_root() {
+  if [ "$(id -u)" -ne 0 ] && [ -z "$SUDO" ]; then
+    echo "setup: $1 and no sudo to do it; run this script as root" >&2
+    exit 1
+  fi
+}
+
+updated=0
+apt_update() {
+  if [ "$updated" -eq 0 ]; then
+    $SUDO apt-get update -qq
+    updated=1
+  fi
+}
+
+# `apt-get source` needs a deb-src entry; add one beside the system's own entries, once.
+if [ "$web" -eq 1 ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_root "Debian's source entries (deb-src) are missing"
+  . /etc/os-release
+  list=/etc/apt/sources.list.d/blockbow-deb-src.sources
+  echo "setup: adding Debian's source entries (deb-src) for ${VERSION_CODENAME} in $list" >&2
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$VERSION_CODENAME" "$VERSION_CODENAME" | $SUDO tee "$list" >/dev/null
+  apt_update
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -18,21 +65,16 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  need_root "missing packages (${missing[*]})"
+  echo "setup: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt_update
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    SUDO="sudo"
-  else
-    echo "setup: missing packages (${missing[*]}) and no sudo to install them; run this script as root" >&2
-    exit 1
-  fi
+# The browser driver stays inside the project, never in the system's node folders.
+if [ "$web" -eq 1 ] && [ ! -f "$root/tools/web/node_modules/playwright-core/package.json" ]; then
+  echo "setup: installing playwright-core into tools/web/node_modules" >&2
+  (cd "$root/tools/web" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-
-echo "setup: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

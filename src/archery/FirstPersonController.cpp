@@ -5,6 +5,7 @@
 
 #include "archery/DinamicJoystick.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -52,6 +53,12 @@ constexpr float kPushShare = 0.1f;
 constexpr float kStillSpeed = 1e-3f;
 
 }  // namespace
+
+void FirstPersonController::Awake() {
+    // On a touch screen the joystick and the drag panel are the only way to walk and look.
+    if (Application::TouchControls())
+        PcControls = false;
+}
 
 void FirstPersonController::Start() {
     if (SceneManager::GetActiveScene().name != Scenes::Menu && PcControls) {

@@ -67,6 +67,7 @@ class FirstPersonController : public Behaviour, public ControllerHitReceiver {
     /// Turn mode: body and camera ease toward the first enemy.
     bool Catch = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -4,6 +4,7 @@
 #include "archery/DinamicJoystick.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -13,6 +14,12 @@ namespace bb {
 BB_REFLECT(ThirdPersonUserControl) {
     r.Field("PcControls", &ThirdPersonUserControl::PcControls);
     r.Field("DJstick", &ThirdPersonUserControl::DJstick);
+}
+
+void ThirdPersonUserControl::Awake() {
+    // On a touch screen the on-screen joystick is the only way to walk.
+    if (Application::TouchControls())
+        PcControls = false;
 }
 
 void ThirdPersonUserControl::Start() {

@@ -21,6 +21,7 @@ class ThirdPersonUserControl : public Behaviour {
     float horizontal = 0;
     float vertical = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -135,6 +135,12 @@ void GameManager::Update() {
     }
 }
 
+void GameManager::OnApplicationPause(bool leaving) {
+    // Coming back finds the level paused; a screen that already froze the level keeps it.
+    if (leaving && !paused && !InMenu() && Time::TimeScale() > 0)
+        Pause();
+}
+
 void GameManager::MoneyUpd() {
     SavedState::ReadGuarded(Keys::GlobalMoney, money);
     for (auto& label : Money) {

@@ -34,6 +34,7 @@ class GameManager : public Behaviour {
 
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
     void MoneyUpd();
     void ShowAd();

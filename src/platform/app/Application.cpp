@@ -1,8 +1,10 @@
 // Version, quit and the guarded web-address opener.
 #include "platform/app/Application.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -11,13 +13,16 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace bb {
 namespace {
 struct AppState {
     Application::UrlOpener opener;
     std::vector<std::string> opened;
+    bool touchControls = false;
 };
 AppState& State() {
     static AppState state;
@@ -73,6 +78,7 @@ void Application::SetUrlOpener(UrlOpener opener) {
     State().opener = std::move(opener);
 }
 
+#ifndef __EMSCRIPTEN__  // the browser's opener is in platform/web
 Application::UrlOpener Application::SystemUrlOpener() {
     return [](const std::string& url) {
         // Started directly, never through a shell, so the address stays one argument.
@@ -87,12 +93,20 @@ Application::UrlOpener Application::SystemUrlOpener() {
         waitpid(pid, &status, WNOHANG);
     };
 }
+#endif
 
 const std::vector<std::string>& Application::OpenedUrls() {
     return State().opened;
 }
 void Application::ClearOpenedUrls() {
     State().opened.clear();
+}
+
+bool Application::TouchControls() {
+    return State().touchControls;
+}
+void Application::SetTouchControls(bool touch) {
+    State().touchControls = touch;
 }
 
 }  // namespace bb

@@ -31,6 +31,12 @@ class Application {
     /// Addresses accepted since start (or the last clear), for tests and the bot.
     static const std::vector<std::string>& OpenedUrls();
     static void ClearOpenedUrls();
+
+    /// True where the player's main input is a touch screen (a phone's browser): walking scenes
+    /// then use the on-screen joystick and drag look even where their data asks for desktop
+    /// controls. Set by the host; false on the desktop.
+    static bool TouchControls();
+    static void SetTouchControls(bool touch);
 };
 
 }  // namespace bb

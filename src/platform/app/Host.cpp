@@ -284,9 +284,33 @@ void RunHeadless(Engine& engine, const LaunchOptions& options) {
     }
 }
 
-}  // namespace
+/// Everything one run owns. It lives on the heap, not in RunHost's frame, because in a browser
+/// the page's frame loop goes on with it after that frame has been left.
+class HostRun {
+  public:
+    HostRun(const LaunchOptions& options, const char* argv0, GameHook hook)
+        : options_(options), argv0_(argv0), hook_(std::move(hook)), limits_(options_) {}
 
-int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hook) {
+    /// Everything before the first frame: the exit code when the run ends there, else nullopt.
+    std::optional<int> Start();
+    /// The frames and the end of the run; the exit code.
+    int Run();
+
+  private:
+    LaunchOptions options_;
+    const char* argv0_;
+    GameHook hook_;
+    RunLimits limits_;
+    std::optional<InputScript> script_;
+    // The window outlives the engine: components release their GL objects first.
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<PrefsStore> store_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<InputRecorder> recorder_;
+};
+
+std::optional<int> HostRun::Start() {
+    const LaunchOptions& options = options_;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -296,11 +320,10 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
         return 0;
     }
 
-    std::optional<InputScript> script;
     if (options.input) {
         std::string error;
-        script = InputScript::Load(*options.input, error);
-        if (!script) {
+        script_ = InputScript::Load(*options.input, error);
+        if (!script_) {
             std::fprintf(stderr, "blockbow: %s\n", error.c_str());
             return 2;
         }
@@ -309,7 +332,7 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
     Random::Seed(options.seed ? *options.seed
                               : static_cast<uint64_t>(
                                     std::chrono::system_clock::now().time_since_epoch().count()));
-    Assets::Init(options.assets, argv0);
+    Assets::Init(options.assets, argv0_);
 
     auto configDir = ResolveConfigDir(options.configDir);
     Settings settings = Settings::Load(configDir / Settings::kFileName);
@@ -317,84 +340,97 @@ int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hoo
         settings.Set("dev.keys", true);
     Settings::SetCurrent(settings);
 
-    // The window outlives the engine: components release their GL objects first.
-    std::unique_ptr<Window> window;
     if (!options.headless) {
         WindowOptions windowOptions = WindowOptions::FromSettings(Settings::Current());
         windowOptions.offscreen = options.offscreen;
         std::string error;
-        window = Window::Create(windowOptions, error);
-        if (!window) {
+        window_ = Window::Create(windowOptions, error);
+        if (!window_) {
             std::fprintf(stderr, "blockbow: %s; run with --headless to play without a window\n",
                          error.c_str());
             return 2;
         }
     }
 
-    auto store = PrefsStore::Open(ResolveDataDir(options.dataDir) / PrefsFileName());
-    Prefs::Install(store.get());
+    store_ = PrefsStore::Open(ResolveDataDir(options.dataDir) / PrefsFileName());
+    Prefs::Install(store_.get());
 
-    int exitCode = 0;
-    {
-        Engine engine;
-        // Engine systems exist before any scene, so no component adds one mid-frame.
-        InputSystem::Of(engine);
-        std::unique_ptr<InputRecorder> recorder;
-        if (options.record) {
-            std::string error;
-            recorder = InputRecorder::Start(engine, *options.record, error);
-            if (!recorder) {
-                std::fprintf(stderr, "blockbow: %s\n", error.c_str());
-                return 2;
-            }
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
+    // Engine systems exist before any scene, so no component adds one mid-frame.
+    InputSystem::Of(engine);
+    if (options.record) {
+        std::string error;
+        recorder_ = InputRecorder::Start(engine, *options.record, error);
+        if (!recorder_) {
+            std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+            return 2;
         }
-        SimulatedAdNetworks::Install(engine, SimulatedAdsConfig::FromSettings(Settings::Current()));
-        AudioSystem& audio = AudioSystem::Of(engine);
-        audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
-        audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
-        if (window) {
-            std::string error;
-            std::unique_ptr<Renderer> renderer = Renderer::Create(*window, error);
-            if (!renderer) {
-                std::fprintf(stderr, "blockbow: %s\n", error.c_str());
-                return 1;
-            }
-            engine.AddSystem(std::move(renderer));
-            if (!options.offscreen) {
-                audio.UseDeviceOutput();
-                Application::SetUrlOpener(Application::SystemUrlOpener());
-            }
-            // Leaving the window is a desktop's going to the background.
-            window->SetFocusCallbacks(
-                [&audio, &engine] {
-                    audio.SetFocusPaused(true);
-                    engine.SendApplicationPause(true);
-                },
-                [&audio, &engine] {
-                    audio.SetFocusPaused(false);
-                    engine.SendApplicationPause(false);
-                });
-        } else {
-            engine.AddSystem(std::make_unique<NullRenderer>());
-        }
-        if (hook && !hook(engine, options))
-            return 1;
-        StartFirstScene(engine, options);
-        if (script)
-            ScriptedInput::Of(engine).SetScript(std::move(*script));
-        if (window) {
-            RunLimits limits(options);
-            RunWindowed(engine, *window, [&] { return limits.BeforeFrame(1.0 / 60.0); });
-            limits.CaptureIfOwed(engine, *window);
-        } else {
-            RunHeadless(engine, options);
-        }
-        if (!engine.FatalError().empty())
-            exitCode = 1;
     }
-    store->Close();
+    SimulatedAdNetworks::Install(engine, SimulatedAdsConfig::FromSettings(Settings::Current()));
+    AudioSystem& audio = AudioSystem::Of(engine);
+    audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
+    audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
+    if (window_) {
+        std::string error;
+        std::unique_ptr<Renderer> renderer = Renderer::Create(*window_, error);
+        if (!renderer) {
+            std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+            return 1;
+        }
+        engine.AddSystem(std::move(renderer));
+        if (!options.offscreen) {
+            audio.UseDeviceOutput();
+            Application::SetUrlOpener(Application::SystemUrlOpener());
+        }
+        // Leaving the window is a desktop's going to the background.
+        window_->SetFocusCallbacks(
+            [&audio, &engine] {
+                audio.SetFocusPaused(true);
+                engine.SendApplicationPause(true);
+            },
+            [&audio, &engine] {
+                audio.SetFocusPaused(false);
+                engine.SendApplicationPause(false);
+            });
+    } else {
+        engine.AddSystem(std::make_unique<NullRenderer>());
+    }
+    if (hook_ && !hook_(engine, options))
+        return 1;
+    StartFirstScene(engine, options);
+    if (script_)
+        ScriptedInput::Of(engine).SetScript(std::move(*script_));
+    return std::nullopt;
+}
+
+int HostRun::Run() {
+    Engine& engine = *engine_;
+    if (window_) {
+        RunWindowed(engine, *window_, [this] { return limits_.BeforeFrame(1.0 / 60.0); });
+        limits_.CaptureIfOwed(engine, *window_);
+    } else {
+        RunHeadless(engine, options_);
+    }
+    const int exitCode = engine.FatalError().empty() ? 0 : 1;
+    recorder_.reset();
+    engine_.reset();
+    store_->Close();
     Prefs::Install(nullptr);
     return exitCode;
+}
+
+}  // namespace
+
+int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hook) {
+    // Owned by hand, not by a smart pointer whose clean-up would run when a browser's frame loop
+    // leaves this frame (there RunWindowed does not return).
+    auto* run = new HostRun(options, argv0, hook);
+    std::optional<int> code = run->Start();
+    if (!code)
+        code = run->Run();
+    delete run;
+    return *code;
 }
 
 }  // namespace bb

@@ -1,4 +1,4 @@
-// The windowed host loop and the hand-over of window events to the input registry.
+// The windowed frames and the hand-over of window events to the input registry.
 #include "platform/render/FrameLoop.h"
 
 #include <chrono>
@@ -54,60 +54,74 @@ void Forward(const WindowEvent& e, Renderer* renderer) {
 
 }  // namespace
 
+WindowedFrames::WindowedFrames(Engine& engine, Window& window)
+    : engine_(engine),
+      window_(window),
+      renderer_(engine.GetSystem<Renderer>()),
+      last_(Clock::now()),
+      deadline_(last_) {
+    InputSystem::Of(engine);  // before any frame: adding a system mid-frame is unsafe
+}
+
+bool WindowedFrames::Step() {
+    if (!window_.PumpEvents([this](const WindowEvent& e) { Forward(e, renderer_); }))
+        return false;
+    InputSystem& input = InputSystem::Of(engine_);
+    glm::ivec2 size = window_.PixelSize();
+    if (size.x > 0 && size.y > 0)
+        Screen::SetSize(size.x, size.y);
+    window_.SetCursorLocked(input.cursorLock == CursorLockMode::Locked && window_.HasFocus());
+    window_.SetCursorVisible(input.cursorVisible);
+
+    auto now = Clock::now();
+    double dt = first_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - last_).count();
+    // Offscreen runs are for screenshots and checks: frame N is always the same moment of
+    // play, however slowly the software renderer draws.
+    if (window_.Offscreen() || fixedStep_)
+        dt = 1.0 / 60.0;
+    last_ = now;
+    first_ = false;
+    meanDt_ += (dt - meanDt_) * 0.1;
+
+    Input::BeginFrame(float(dt));
+    auto frameStart = Clock::now();
+    engine_.RunOneFrame(dt);
+    if (renderer_) {
+        renderer_->Timings().engineFrameMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    }
+    window_.SwapBuffers();
+    return true;
+}
+
+void WindowedFrames::Pace() {
+    // Some drivers (Xvfb, offscreen) accept vsync but never wait: frames faster than any
+    // display refreshes mean the loop has to pace itself.
+    bool vsyncPaces = window_.Vsync() && !window_.Offscreen() && meanDt_ > 0.004;
+    int fps = engine_.TargetFrameRate();
+    if (fps <= 0 && !vsyncPaces)
+        fps = 60;
+    if (fps > 0 && !window_.Offscreen()) {
+        auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        deadline_ += period;
+        auto after = Clock::now();
+        if (deadline_ < after - period)
+            deadline_ = after;  // far behind: do not try to catch up with a burst of frames
+        std::this_thread::sleep_until(deadline_);
+    }
+}
+
+#ifndef __EMSCRIPTEN__  // the browser's loop is in platform/web
 int RunWindowed(Engine& engine, Window& window, const std::function<bool()>& keepRunning) {
-    using Clock = std::chrono::steady_clock;
-    InputSystem& input =
-        InputSystem::Of(engine);  // before any frame: adding a system mid-frame is unsafe
-    Renderer* renderer = engine.GetSystem<Renderer>();
-    auto last = Clock::now();
-    auto deadline = last;
-    bool first = true;
-    double meanDt = 1.0 / 60.0;  // smoothed real frame time
+    WindowedFrames frames(engine, window);
     while (!engine.QuitRequested() && (!keepRunning || keepRunning())) {
-        if (!window.PumpEvents([&](const WindowEvent& e) { Forward(e, renderer); }))
+        if (!frames.Step())
             break;
-        glm::ivec2 size = window.PixelSize();
-        if (size.x > 0 && size.y > 0)
-            Screen::SetSize(size.x, size.y);
-        window.SetCursorLocked(input.cursorLock == CursorLockMode::Locked && window.HasFocus());
-        window.SetCursorVisible(input.cursorVisible);
-
-        auto now = Clock::now();
-        double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
-        // Offscreen runs are for screenshots and checks: frame N is always the same moment of
-        // play, however slowly the software renderer draws.
-        if (window.Offscreen())
-            dt = 1.0 / 60.0;
-        last = now;
-        first = false;
-        meanDt += (dt - meanDt) * 0.1;
-
-        Input::BeginFrame(float(dt));
-        auto frameStart = Clock::now();
-        engine.RunOneFrame(dt);
-        if (renderer) {
-            renderer->Timings().engineFrameMs =
-                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        }
-        window.SwapBuffers();
-
-        // Some drivers (Xvfb, offscreen) accept vsync but never wait: frames faster than any
-        // display refreshes mean the loop has to pace itself.
-        bool vsyncPaces = window.Vsync() && !window.Offscreen() && meanDt > 0.004;
-        int fps = engine.TargetFrameRate();
-        if (fps <= 0 && !vsyncPaces)
-            fps = 60;
-        if (fps > 0 && !window.Offscreen()) {
-            auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / fps));
-            deadline += period;
-            auto after = Clock::now();
-            if (deadline < after - period)
-                deadline = after;  // far behind: do not try to catch up with a burst of frames
-            std::this_thread::sleep_until(deadline);
-        }
+        frames.Pace();
     }
     return engine.FatalError().empty() ? 0 : 1;
 }
+#endif
 
 }  // namespace bb

@@ -7,8 +7,18 @@
 
 namespace bb::gl {
 
+namespace {
+constexpr const char* kEsVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DArray;\n";
+}  // namespace
+
 const char* VersionLine() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+#ifdef __EMSCRIPTEN__
+    return kEsVersion;
+#else
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : kEsVersion;
+#endif
 }
 
 namespace {

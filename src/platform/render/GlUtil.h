@@ -2,7 +2,7 @@
 // run time (desktop GL 3.3 core or GL ES 3.0), and small checks. Included by .cpp files only.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <string>
 
@@ -11,7 +11,8 @@
 
 namespace bb::gl {
 
-/// "#version 330 core" on desktop GL, "#version 300 es" on GL ES / WebGL 2.
+/// "#version 330 core" on desktop GL; "#version 300 es" with default precisions on GL ES and
+/// WebGL 2, where shared snippets come before a shader's own precision lines.
 const char* VersionLine();
 /// Compiles and links; 0 and `error` (naming the program) on failure. The bodies are GLSL ES
 /// 3.00 without the #version line; attribute locations come from layout qualifiers.

@@ -14,7 +14,8 @@
 namespace bb {
 namespace {
 
-constexpr int kAtlasSide = 2048;  // holds the full set of glyphs up to title sizes
+// Holds the full set of glyphs at the largest baked size (200 px: a title on a tall screen).
+constexpr int kAtlasSide = 4096;
 
 // Latin-1 plus the few symbols game text uses.
 const std::vector<int>& Codepoints() {

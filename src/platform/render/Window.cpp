@@ -2,7 +2,8 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/Gl.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,7 @@ KeyCode FromScancode(SDL_Scancode s) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -109,6 +111,7 @@ bool HasEnv(const char* name) {
 bool IsHeadlessDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
+#endif
 
 }  // namespace
 
@@ -122,6 +125,17 @@ WindowOptions WindowOptions::FromSettings(const Settings& settings) {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display, and WebGL 2 is GL ES 3.0.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    bool headless = false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     const char* envDriver = std::getenv("SDL_VIDEODRIVER");
     bool askedHeadless = IsHeadlessDriver(envDriver);
     bool x11 = HasEnv("DISPLAY"), wayland = HasEnv("WAYLAND_DISPLAY");
@@ -154,6 +168,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -186,12 +201,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->native_->window, w->native_->context);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     w->fullscreen_ = options.fullscreen && !headless;
     w->SetVsync(options.vsync);
     return w;

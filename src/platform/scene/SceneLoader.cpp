@@ -45,8 +45,8 @@ Json ReadJsonAsset(const std::string& relative) {
 /// State of one file being read: its objects, ids and the field values still to apply.
 class FileContext : public RefResolver {
   public:
-    FileContext(SceneLoader& loader, std::string label, ObjectSet set)
-        : loader_(loader), label_(std::move(label)), set_(set) {}
+    FileContext(SceneLoader& loader, std::string label)
+        : loader_(loader), label_(std::move(label)) {}
 
     struct PendingFields {
         GameObject* object;
@@ -344,7 +344,6 @@ class FileContext : public RefResolver {
 
     SceneLoader& loader_;
     std::string label_;
-    ObjectSet set_;
     std::map<std::string, Object*> ids_;
     std::vector<PendingFields> pending_;
 };
@@ -376,7 +375,7 @@ std::vector<std::string> SceneLoader::ReadBuildList() {
 
 std::vector<GameObject*> SceneLoader::BuildDocument(const Json& doc, const std::string& label,
                                                     bool prefab) {
-    FileContext ctx(*this, label, prefab ? ObjectSet::Template : ObjectSet::Staging);
+    FileContext ctx(*this, label);
     try {
         if (!doc.is_object())
             throw LoadError(label + ": expected a JSON object at the top");

@@ -119,6 +119,21 @@ TEST_F(UiRenderTest, TextIsSharpAtEverySize) {
     EXPECT_GE(text.BakedSizes(), int(sizes.size()));
 }
 
+TEST(TextMeasure, EveryGlyphKeepsItsShapeAtTheLargestSize) {
+    TextRenderer text;
+    std::string error;
+    if (!text.Load(error))
+        GTEST_SKIP() << error;
+    // A glyph that did not fit the atlas would measure as nothing (and draw other glyphs).
+    for (const char* glyphs : {"AZaz09", "~", "\xc3\xbf", "\xe2\x82\xac", "\xe2\x9c\x93"}) {
+        for (bool bold : {false, true}) {
+            float half = text.Measure(glyphs, 100, bold).x;
+            EXPECT_GT(half, 0) << glyphs;
+            EXPECT_NEAR(text.Measure(glyphs, 200, bold).x, 2 * half, 0.1f * half) << glyphs;
+        }
+    }
+}
+
 TEST(TextMeasure, WidthGrowsWithTextLinesWrapAndBoldIsWider) {
     TextRenderer text;
     std::string error;

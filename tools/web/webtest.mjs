@@ -1,0 +1,212 @@
+// Plays the web build in headless Chromium as a phone would: the menu is drawn, a tap on PLAY
+// opens level 1, a held touch on the aim button draws the bow and shoots, the playing bot wins
+// level 1, and after a reload the saved level and coins are still there.
+// Usage: node tools/web/webtest.mjs SITE_DIR [--shots DIR] [--fps]
+import { createServer } from 'node:http';
+import { readFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from './node_modules/playwright-core/index.mjs';
+import { decodePng } from './png.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const site = path.resolve(args[0] ?? path.join(here, '../../build-web'));
+const shotsAt = args.indexOf('--shots');
+const shots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const measureFps = args.includes('--fps');
+
+const results = [];
+const began = Date.now();
+function check(name, ok, detail = '') {
+  results.push({ name, ok });
+  const at = ((Date.now() - began) / 1000).toFixed(0).padStart(4);
+  console.log(`${at} s ${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+// A static server for the site alone, on the loopback address only.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = createServer(async (req, res) => {
+  const name = new URL(req.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+  const file = path.join(site, path.normalize(name));
+  if (!file.startsWith(site + path.sep)) { res.writeHead(403).end(); return; }
+  try {
+    const body = await readFile(file);
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }).end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const chromiumArgs = [
+  ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--autoplay-policy=no-user-gesture-required',
+];
+// Headless Chromium paces frames to a simulated display that falls far behind on a busy
+// machine; the bot's run goes unpaced (no screenshots can be taken then).
+const unpaced = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+const executablePath = process.env.BLOCKBOW_CHROMIUM ?? '/usr/bin/chromium';
+// One browser profile for every step, so what the game saved in IndexedDB is there the next time.
+const profile = await mkdtemp(path.join(os.tmpdir(), 'blockbow-webtest-'));
+const openPhone = (extra = []) => chromium.launchPersistentContext(profile, { executablePath, args: [...chromiumArgs, ...extra], ...phone });
+
+const timeout = (ms, what) => new Promise((_, no) => setTimeout(() => no(new Error(`timed out after ${ms / 1000} s: ${what}`)), ms));
+async function waitFor(page, what, fn, arg, ms) {
+  return Promise.race([page.waitForFunction(fn, arg, { polling: 100, timeout: 0 }), timeout(ms, what)]);
+}
+const sceneShown = (page, name, ms = 30000) => waitFor(page, `scene "${name}" on screen`,
+  (n) => (window.Module?.blockbowScenes ?? []).some((s) => s.name === n), name, ms);
+const uiPoint = (page, p) => page.evaluate((q) => {
+  const xy = Module.ccall('blockbow_ui_point', 'string', ['string'], [q]);
+  if (!xy) return null;
+  const [x, y] = xy.split(' ').map(Number);
+  const c = Module.canvas, r = c.getBoundingClientRect();
+  return { x: r.left + x * r.width / c.width, y: r.top + y * r.height / c.height };
+}, p);
+const uiText = (page, p) => page.evaluate((q) => Module.ccall('blockbow_ui_text', 'string', ['string'], [q]), p);
+const savedInt = (page, key) => page.evaluate((k) => Module.ccall('blockbow_saved_int', 'number', ['string', 'number'], [k, -1]), key);
+
+async function shot(page, name) {
+  const png = await page.screenshot();
+  if (shots) {
+    await mkdir(shots, { recursive: true });
+    await writeFile(path.join(shots, name), png);
+  }
+  return decodePng(png);
+}
+// The share of sampled pixels that differ clearly between two pictures of the same size.
+function changed(a, b) {
+  let differ = 0, n = 0;
+  for (let i = 0; i < a.data.length; i += 4 * 97, ++n) {
+    const d = Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
+    if (d > 48) ++differ;
+  }
+  return differ / n;
+}
+function pixel(img, x, y) {
+  const i = 4 * (Math.round(y) * img.width + Math.round(x));
+  return [img.data[i], img.data[i + 1], img.data[i + 2]];
+}
+
+// A phone held sideways: 412×915 CSS pixels turned landscape, touch, device scale 2.6.
+const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const log = [];
+function watch(page) {
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return page;
+}
+let context = await openPhone();
+let page = watch(context.pages()[0] ?? await context.newPage());
+let failed = false;
+try {
+  // 1. The menu: drawn, with its PLAY button where the game says, in the button's colour.
+  await page.goto(base);
+  await sceneShown(page, 'Menu');
+  const [firstAt, menuAt] = await page.evaluate(() => [Module.blockbowScenes[0].at,
+    Module.blockbowScenes.find((s) => s.name === 'Menu').at]);
+  // The splash before the menu holds itself for a second by design; loading is what comes first.
+  check('the first picture within 3 s of the page starting to load', firstAt < 3000,
+    `first picture ${(firstAt / 1000).toFixed(2)} s, menu ${(menuAt / 1000).toFixed(2)} s`);
+  await page.waitForTimeout(500);
+  const menu = await shot(page, 'menu-phone.png');
+  const play = await uiPoint(page, 'GameManager/UI/PlayerMenu/StartButton');
+  const title = await uiPoint(page, 'GameManager/UI/PlayerMenu/Title');
+  const scale = menu.width / phone.viewport.width;
+  check('PLAY button found on the menu', !!play);
+  // Beside the label, inside the button: the button's face; a corner: the backdrop.
+  const face = pixel(menu, (play.x - 60) * scale, play.y * scale);
+  const corner = pixel(menu, 4, 4);
+  const titleInk = pixel(menu, title.x * scale, title.y * scale);
+  check('menu drawn (button face, backdrop and title differ)',
+    face.join() !== corner.join() && Math.max(...face.map((v, i) => Math.abs(v - corner[i]))) > 30,
+    `face ${face} corner ${corner} title ${titleInk}`);
+
+  // 2. A tap on PLAY opens level 1.
+  await page.touchscreen.tap(play.x, play.y);
+  await sceneShown(page, 'GameScene 1', 20000);
+  check('a tap on PLAY opens level 1', true);
+  await page.waitForTimeout(1500);
+
+  // 3. A held touch on the aim button steps out and draws; lifting it shoots one arrow.
+  const cover = await shot(page, 'level1-cover-phone.png');
+  const aim = await uiPoint(page, 'GameManager/Controls/AimBtn');
+  check('aim button shown in level 1', !!aim);
+  const arrowsBefore = Number(await uiText(page, 'GameManager/Controls/ArrowsHud/TextArrows'));
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  await touch('touchStart', aim);
+  for (let i = 1; i <= 10; ++i) {
+    await page.waitForTimeout(150);
+    await touch('touchMove', { x: aim.x - i, y: aim.y - i / 2 });
+  }
+  await page.waitForTimeout(1200);
+  const drawn = await shot(page, 'level1-bow-drawn-phone.png');
+  check('holding the aim button changes the view to the drawn bow', changed(cover, drawn) > 0.2,
+    `${Math.round(100 * changed(cover, drawn))}% of the picture changed`);
+  await touch('touchEnd');
+  await page.waitForTimeout(800);
+  const arrowsAfter = Number(await uiText(page, 'GameManager/Controls/ArrowsHud/TextArrows'));
+  check('lifting the finger shoots one arrow', arrowsAfter === arrowsBefore - 1, `${arrowsBefore} -> ${arrowsAfter}`);
+
+  // 4. The playing bot wins level 1 through the aim button, and the win is saved. Each frame is
+  // 1/60 s of play, as in the desktop's offscreen runs, so the bot plays the same on any machine.
+  const coinsBefore = await savedInt(page, 'GlobalMoney');
+  await context.close();
+  context = await openPhone(unpaced);
+  page = watch(context.pages()[0] ?? await context.newPage());
+  const botRun = log.length;
+  await page.goto(base + '?autoplay&levels=1&seed=1&fixedstep');
+  await waitFor(page, 'the bot to finish level 1 and the save to reach IndexedDB',
+    () => window.Module?.blockbowSaveAfterEnd === true, undefined, 240000);
+  const line = log.slice(botRun).find((l) => /^level 1: /.test(l)) ?? '';
+  check('the playing bot wins level 1', /^level 1: won/.test(line), line);
+  const coins = Number((/coins (\d+)/.exec(line) ?? [])[1] ?? -1);
+
+  // 5. A reload finds the saved level and coins, and the menu shows them.
+  await context.close();
+  context = await openPhone();
+  page = watch(context.pages()[0] ?? await context.newPage());
+  await page.goto(base);
+  await sceneShown(page, 'Menu');
+  const level = await savedInt(page, 'LevelIndex');
+  const money = await savedInt(page, 'GlobalMoney');
+  check('the saved level survives a reload', level === 2, `LevelIndex ${level}`);
+  check('the saved coins survive a reload', money === Math.max(coinsBefore, 0) + coins && coins > 0,
+    `GlobalMoney ${money} (had ${coinsBefore}, won ${coins})`);
+  check('the menu shows the saved coins', (await uiText(page, 'GameManager/UI/PlayerMenu/Balance')) === String(money));
+
+  // 6. The picture rate of level 1 at 1280×720 on this machine's software WebGL.
+  if (measureFps) {
+    await context.close();
+    const browser = await chromium.launch({ executablePath, args: chromiumArgs });
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const p2 = await desk.newPage();
+    await p2.goto(base + '?scene=' + encodeURIComponent('GameScene 1') + '&seed=1');
+    await sceneShown(p2, 'GameScene 1');
+    await p2.waitForTimeout(2000);
+    const fps = await p2.evaluate(() => new Promise((done) => {
+      let n = 0; const t0 = performance.now();
+      const tick = () => { ++n; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else done(n * 1000 / (performance.now() - t0)); };
+      requestAnimationFrame(tick);
+    }));
+    console.log(`fps: level 1 at 1280x720 in headless Chromium (SwiftShader): ${fps.toFixed(1)}`);
+    await browser.close();
+  }
+} catch (e) {
+  failed = true;
+  check('run', false, e.message);
+} finally {
+  const bad = results.filter((r) => !r.ok).length;
+  if (bad || failed) console.log('--- page log (last 40 lines) ---\n' + log.slice(-40).join('\n'));
+  await context.close().catch(() => {});
+  await rm(profile, { recursive: true, force: true });
+  server.close();
+  console.log(`${results.length - bad} passed, ${bad} failed`);
+  process.exit(bad ? 1 : 0);
+}
