@@ -4,7 +4,8 @@
 #   ./scripts/web.sh --lan        serve on every address, for a phone on the same network
 #   ./scripts/web.sh --port N     another port
 #   ./scripts/web.sh --no-serve   build only
-#   ./scripts/web.sh --test       build, then play it in headless Chromium (tools/web/webtest.mjs)
+#   ./scripts/web.sh --test       build, then play it in headless Chromium (tools/web/webtest.mjs;
+#                                 arguments after -- go to it, e.g. -- --fps --shots DIR)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 site="${BLOCKBOW_WEB_DIR:-$root/build-web}"
@@ -20,7 +21,8 @@ while [ $# -gt 0 ]; do
     --port) port="${2:?--port needs a number}"; shift ;;
     --no-serve) serve=0 ;;
     --test) test=1; serve=0 ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --) shift; break ;;
     *) echo "web: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -49,7 +51,7 @@ for f in index.html index.js index.wasm index.data; do
 done
 
 if [ "$test" -eq 1 ]; then
-  exec node "$root/tools/web/webtest.mjs" "$site"
+  exec node "$root/tools/web/webtest.mjs" "$site" "$@"
 fi
 if [ "$serve" -eq 1 ]; then
   echo "web: open http://127.0.0.1:$port/ (Ctrl+C stops the server)" >&2
