@@ -58,7 +58,11 @@ const unpaced = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 const executablePath = process.env.BLOCKBOW_CHROMIUM ?? '/usr/bin/chromium';
 // One browser profile for every step, so what the game saved in IndexedDB is there the next time.
 const profile = await mkdtemp(path.join(os.tmpdir(), 'blockbow-webtest-'));
-const openPhone = (extra = []) => chromium.launchPersistentContext(profile, { executablePath, args: [...chromiumArgs, ...extra], ...phone });
+const openPhone = (extra = [], screen = phone) =>
+  chromium.launchPersistentContext(profile, { executablePath, args: [...chromiumArgs, ...extra], ...screen });
+// The bot's long run draws a smaller picture: software rendering of the phone's 2379×1071
+// pixels would make it several times slower, and its touches were checked above.
+const botScreen = { viewport: { width: 800, height: 450 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 const timeout = (ms, what) => new Promise((_, no) => setTimeout(() => no(new Error(`timed out after ${ms / 1000} s: ${what}`)), ms));
 async function waitFor(page, what, fn, arg, ms) {
@@ -203,14 +207,18 @@ try {
   // 1/60 s of play, as in the desktop's offscreen runs, so the bot plays the same on any machine.
   const coinsBefore = await savedInt(page, 'GlobalMoney');
   await context.close();
-  context = await openPhone(unpaced);
+  context = await openPhone(unpaced, botScreen);
   page = watch(context.pages()[0] ?? await context.newPage());
   const botRun = log.length;
   await page.goto(base + '?autoplay&levels=1&seed=1&fixedstep');
   await waitFor(page, 'the bot to finish level 1 and the save to reach IndexedDB',
-    () => window.Module?.blockbowSaveAfterEnd === true, undefined, 600000);
-  const line = log.slice(botRun).find((l) => /^level 1: /.test(l)) ?? '';
-  check('the playing bot wins level 1', /^level 1: won/.test(line), line);
+    () => window.Module?.blockbowSaveAfterEnd === true, undefined, 600000).catch(async (e) => {
+    const state = await page.evaluate(() => JSON.stringify({ ended: Module.blockbowHasEnded, saved: Module.blockbowSaveAfterEnd,
+      scene: Module.ccall('blockbow_scene', 'string', [], []) })).catch((x) => x.message);
+    throw new Error(`${e.message} (${state})`);
+  });
+  const line = log.slice(botRun).find((l) => /\blevel 1: /.test(l)) ?? '';
+  check('the playing bot wins level 1', /\blevel 1: won/.test(line), line);
   const wonLevel = await savedInt(page, 'LevelIndex');
   const wonMoney = await savedInt(page, 'GlobalMoney');
   check('the win is saved: next level and more coins', wonLevel === 2 && wonMoney > Math.max(coinsBefore, 0),
