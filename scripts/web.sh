@@ -47,7 +47,7 @@ cp "$objects"/index.html "$objects"/index.js "$objects"/index.wasm "$objects"/in
 echo "web: built $site in $(($(date +%s) - start)) s:" >&2
 for f in index.html index.js index.wasm index.data; do
   printf '  %-11s %7d KB, %7d KB gzip, %7d KB brotli\n' "$f" $(($(stat -c %s "$site/$f") / 1024)) \
-    $(($(gzip -9c "$site/$f" | wc -c) / 1024)) $(($(brotli -c "$site/$f" | wc -c) / 1024)) >&2
+    $(($(gzip -9c "$site/$f" | wc -c) / 1024)) $(($(brotli -q 9 -c "$site/$f" | wc -c) / 1024)) >&2
 done
 
 if [ "$test" -eq 1 ]; then
