@@ -100,6 +100,18 @@ async function reachMenu(page) {
   throw new Error('the menu did not come after the first-launch screens');
 }
 
+// The simulated ad networks show test ads (an interstitial on arriving in the menu, say), and
+// the game waits behind a panel after one: a player closes the ad and continues.
+async function closeAds(page) {
+  await page.waitForTimeout(1500);
+  for (let i = 0; i < 6; ++i) {
+    const at = (await uiPoint(page, 'TestAd/Close')) ?? (await uiPoint(page, 'AdsController/PanelPause/Window/Continue'));
+    if (!at) return;
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForTimeout(700);
+  }
+}
+
 async function shot(page, name) {
   const png = await page.screenshot();
   if (shots) {
@@ -143,7 +155,7 @@ try {
     Module.blockbowScenes.find((s) => s.name === 'Menu').at]);
   // A figure, not a check: the first-launch screen before the menu waits for taps.
   console.log(`load: the first picture ("${first.name}") ${(first.at / 1000).toFixed(2)} s after the page started loading, the menu ${(menuAt / 1000).toFixed(2)} s after the taps`);
-  await page.waitForTimeout(500);
+  await closeAds(page);
   const menu = await shot(page, 'menu-phone.png');
   const play = await uiPoint(page, 'GameManager/UI/PlayerMenu/StartButton');
   const title = await uiPoint(page, 'GameManager/UI/PlayerMenu/Title');
@@ -161,7 +173,7 @@ try {
   await page.touchscreen.tap(play.x, play.y);
   await sceneShown(page, 'GameScene 1', 60000);
   check('a tap on PLAY opens level 1', true);
-  await page.waitForTimeout(1500);
+  await closeAds(page);
 
   // 3. A held touch on the aim button steps out and draws; lifting it shoots one arrow.
   const cover = await shot(page, 'level1-cover-phone.png');
@@ -231,7 +243,7 @@ try {
   await page.goto(base);
   await reachMenu(page);
   await sceneShown(page, 'Menu');
-  await page.waitForTimeout(500);
+  await closeAds(page);
   const level = await savedInt(page, 'LevelIndex');
   const money = await savedInt(page, 'GlobalMoney');
   check('the saved level and coins survive a reload', level === wonLevel && money === wonMoney,
