@@ -202,8 +202,13 @@ try {
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await page.waitForTimeout(300);
-  check('a hidden tab pauses the level', !!(await uiPoint(page, pausePanel)));
+  // The game hears of it at the start of its next frame, which may be a while in software.
+  let paused = false;
+  for (let i = 0; i < 50 && !paused; ++i) {
+    await page.waitForTimeout(200);
+    paused = !!(await uiPoint(page, pausePanel));
+  }
+  check('a hidden tab pauses the level', paused);
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', { value: false, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
