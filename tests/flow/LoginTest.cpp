@@ -53,7 +53,14 @@ TEST_F(LoginFlow, ContinueOpensTheRewardScreenWhichShowsTheBareVersion) {
     EXPECT_FALSE(Shown("UI/RewardScreen/BlackScreen"));
     EXPECT_TRUE(Shown("UI/RewardScreen/Claim")) << "day 1 is claimable";
     EXPECT_EQ(Label("UI/RewardScreen/Version"), Application::Version());
-    Visit(true);
+    RecordingOutput& sound = *AudioSystem::Of(*engine).Recorder();
+    sound.ClearEvents();
+    Press("Claim");
+    EXPECT_EQ(sound.EventsOf(AudioEvent::Kind::Play, "equip").size(), 1u);
+    Press("GetCoins");
+    EXPECT_EQ(sound.EventsOf(AudioEvent::Kind::Play, "coins").size(), 1u);
+    Press("Ok");
+    Frames(1);
     EXPECT_EQ(SceneName(), "Menu");
     EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 50);
 }
