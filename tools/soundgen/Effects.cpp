@@ -189,16 +189,18 @@ Buffer Explosion() {
     Rng rng(81);
     Svf low, rumble, crackle;
     float brown = 0;
-    Osc boom;
+    Osc boom, punch;
     return Render(2.2, [&](float t) {
         float white = rng.Signed();
         brown = 0.985f * brown + 0.15f * white;
         float blast = Hit(t, 0.004f, 0.45f) * low.Low(brown, Glide(t, 1.4f, 4200, 140), 0.8f);
         float sub = 1.3f * Hit(t, 0.002f, 0.35f) * boom.Sine(Glide(t, 0.5f, 72, 27));
+        // The punch that small speakers can play: a falling thump around 100 Hz.
+        float thump = 1.6f * Hit(t, 0.003f, 0.22f) * punch.Sine(Glide(t, 0.22f, 170, 62));
         float tail = 0.5f * Hit(t, 0.08f, 0.8f) * rumble.Low(brown, 110);
         float pop = rng.Unit() < 0.003f * (1 - Clamp01(t / 1.0f)) ? rng.Signed() : 0.0f;
         float sparks = 2.5f * crackle.Band(pop, 2600, 2);
-        return std::tanh(1.6f * (blast + sub + tail + sparks));
+        return std::tanh(1.6f * (blast + sub + thump + tail + sparks));
     });
 }
 
@@ -261,6 +263,35 @@ Buffer Zombie() {
         {640, 1040, 2500}, 0.25f, 0.45f);
     for (size_t i = 0; i < b.size(); ++i)
         b[i] *= Adsr(TimeOf(static_cast<int>(i)), 1.05f, 0.28f, 0.2f, 0.8f, 0.33f);
+    return b;
+}
+
+// Other calls of a zombie, so that a few of them never sound like one tape.
+Buffer ZombieShort() {
+    Buffer b = Voice(
+        0.8, 103, [](float t) { return 96 - 22 * t; }, {520, 900, 2400}, {420, 760, 2300}, 0.35f,
+        0.6f);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] *= Adsr(TimeOf(static_cast<int>(i)), 0.62f, 0.06f, 0.12f, 0.75f, 0.18f);
+    return b;
+}
+
+Buffer ZombieMoan() {
+    Buffer b = Voice(
+        1.9, 107, [](float t) { return 70 + 12 * std::sin(kPi * t / 1.9f) + 5 * std::sin(9 * t); },
+        {330, 680, 2300}, {560, 880, 2450}, 0.2f, 0.5f);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] *= Adsr(TimeOf(static_cast<int>(i)), 1.5f, 0.4f, 0.3f, 0.85f, 0.4f);
+    return b;
+}
+
+Buffer ZombieDeath() {
+    // A groan that breaks and falls away, ending in breath.
+    Buffer b = Voice(
+        1.3, 109, [](float t) { return Glide(t, 1.1f, 118, 52); }, {640, 1080, 2500},
+        {300, 620, 2200}, 0.45f, 0.8f);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] *= Adsr(TimeOf(static_cast<int>(i)), 1.0f, 0.03f, 0.25f, 0.7f, 0.3f);
     return b;
 }
 
@@ -443,6 +474,9 @@ const std::vector<Sound>& AllSounds() {
         {"explosion", Explosion, -1.2f, false},
         {"creeper_fuse", CreeperFuse, -6, true},
         {"zombie", Zombie, -3, false},
+        {"zombie_short", ZombieShort, -3, false},
+        {"zombie_moan", ZombieMoan, -3, false},
+        {"zombie_death", ZombieDeath, -3, false},
         {"skeleton", Skeleton, -4, false},
         {"pillager", Pillager, -3, false},
         {"enderman", Enderman, -3, false},

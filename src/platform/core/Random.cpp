@@ -69,4 +69,12 @@ Quat Random::Rotation() {
     return Quat(s * std::sin(a), s * std::cos(a), t * std::sin(b), t * std::cos(b));
 }
 
+float SideRandom::Value() {
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return float(z >> 40) / float(1ull << 24);
+}
+
 }  // namespace bb

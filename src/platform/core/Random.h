@@ -25,4 +25,22 @@ class Random {
     static std::mt19937_64& Engine();
 };
 
+/// A small generator of an object's own (split-mix steps), for effects and sounds: drawing from
+/// it never changes the run's sequence, so what is shown or heard cannot alter play.
+class SideRandom {
+  public:
+    /// Seeded from an object's instance id, so each object draws its own sequence.
+    static SideRandom ForObject(uint64_t instanceId) {
+        return SideRandom(instanceId * 0x2545f4914f6cdd1dull + 1);
+    }
+    explicit SideRandom(uint64_t seed = 0) : state_(seed) {}
+    /// A fraction in [0, 1).
+    float Value();
+    /// A fraction in [min, max).
+    float Range(float min, float max) { return min + (max - min) * Value(); }
+
+  private:
+    uint64_t state_;
+};
+
 }  // namespace bb

@@ -142,6 +142,7 @@ void InputSystem::Apply(const InputEvent& e) {
         case InputEventKind::MouseMoveBy:
         case InputEventKind::MouseMoveTo: {
             Vec2 to = e.kind == InputEventKind::MouseMoveBy ? mousePosition_ + e.delta : e.position;
+            mouseSeen_ = true;
             mouseDelta_ += e.kind == InputEventKind::MouseMotion ? e.delta : to - mousePosition_;
             mousePosition_ = to;
             if (mouse_[0].held)
@@ -161,6 +162,7 @@ void InputSystem::Apply(const InputEvent& e) {
                 return;
             ButtonState& b = mouse_[e.index];
             bool wasHeld = b.held;
+            mouseSeen_ = true;
             if (e.kind == InputEventKind::MouseButtonDown) {
                 Press(b, stamp_);
                 if (e.index == 0 && !wasHeld)

@@ -118,6 +118,8 @@ class InputSystem : public EngineSystem {
     bool IsUp(const ButtonState& b) const { return stamp_ != 0 && b.upStamp == stamp_; }
     Vec2 MousePosition() const { return mousePosition_; }
     Vec2 MouseDelta() const { return mouseDelta_; }
+    /// True once a mouse has moved or clicked: only then does its position point at anything.
+    bool HasMouse() const { return mouseSeen_; }
 
     float Axis(std::string_view name, bool raw);
     /// The held, down and up state of a named button: built-in keys or a virtual button.
@@ -162,6 +164,7 @@ class InputSystem : public EngineSystem {
     std::array<ButtonState, 3> mouse_{};
     Vec2 mousePosition_{0};
     Vec2 mouseDelta_{0};
+    bool mouseSeen_ = false;
     std::map<int, PointerState> pointers_;
     std::vector<PointerTransition> transitions_;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -30,11 +32,7 @@ BB_REFLECT(ParticleBurst) {
 // Effects draw from their own generator, so that how many particles fly never changes the
 // game's random sequence.
 float ParticleBurst::NextRandom() {
-    uint64_t z = (rng_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    z ^= z >> 31;
-    return float(z >> 40) / float(1ull << 24);
+    return rng_.Value();
 }
 
 void ParticleBurst::OnEnable() {
@@ -43,8 +41,9 @@ void ParticleBurst::OnEnable() {
 }
 
 void ParticleBurst::Emit() {
-    if (rng_ == 0)
-        rng_ = InstanceId() * 0x2545f4914f6cdd1dull + 1;
+    if (!seeded_)
+        rng_ = SideRandom::ForObject(InstanceId());
+    seeded_ = true;
     emitted_ = true;
     const Transform& t = GetTransform();
     Vec3 origin = t.Position();
@@ -77,6 +76,15 @@ void ParticleBurst::Emit() {
     }
 }
 
+bool ParticleBurst::Sounding() const {
+    // An effect's sound often outlasts its sparks (a blast's rumble); it goes when both are done.
+    for (const AudioSource* source : GetGameObject().GetComponents<AudioSource>()) {
+        if (source->IsPlaying())
+            return true;
+    }
+    return false;
+}
+
 void ParticleBurst::Update() {
     float dt = Time::DeltaTime();
     float keep = std::max(0.0f, 1.0f - drag * dt);
@@ -89,7 +97,8 @@ void ParticleBurst::Update() {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-    if (emitted_ && particles_.empty() && destroyWhenDone && !GetGameObject().DestroyRequested())
+    if (emitted_ && particles_.empty() && destroyWhenDone && !GetGameObject().DestroyRequested() &&
+        !Sounding())
         Destroy(&GetGameObject());
 }
 

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/scene/Component.h"
 
 namespace bb {
 
 /// Emits `count` particles from its object's position each time it is enabled. With
-/// destroyWhenDone its object destroys itself once the last particle has faded.
+/// destroyWhenDone its object destroys itself once the last particle has faded and its sounds
+/// have ended.
 class ParticleBurst : public Behaviour {
     BB_COMPONENT(ParticleBurst, Behaviour)
   public:
@@ -52,8 +54,10 @@ class ParticleBurst : public Behaviour {
 
   private:
     float NextRandom();
+    bool Sounding() const;
     std::vector<Particle> particles_;
-    uint64_t rng_ = 0;
+    SideRandom rng_;
+    bool seeded_ = false;
     bool emitted_ = false;
 };
 

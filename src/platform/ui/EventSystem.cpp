@@ -180,6 +180,21 @@ void EventSystem::Process() {
     }
     for (auto& [id, p] : presses_)
         FlushDrag(id, p);
+    Hover();
+}
+
+void EventSystem::Hover() {
+    const InputSystem& input = InputSystem::Of(engine_);
+    if (!input.HasMouse())
+        return;
+    const Vec2 at = input.MousePosition();
+    GameObject* now = HandlerAbove<PointerEnterHandler>(Raycast(at));
+    if (now == hovered_.Get())
+        return;
+    PointerEventData data{MousePointerId, at, Vec2(0), at};
+    Send<PointerExitHandler>(hovered_.Get(), [&](PointerExitHandler& h) { h.OnPointerExit(data); });
+    hovered_ = now;
+    Send<PointerEnterHandler>(now, [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 void EventSystem::Down(int id, Vec2 position) {

@@ -65,10 +65,13 @@ class EventSystem : public EngineSystem {
     void Down(int id, Vec2 position);
     void FlushDrag(int id, Press& p);
     void Up(int id, Vec2 position);
+    /// Enter and exit events as the mouse moves from one object to another.
+    void Hover();
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::map<int, Press> presses_;
+    Ref<GameObject> hovered_;
 };
 
 }  // namespace bb

@@ -49,4 +49,19 @@ class PointerClickHandler {
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+class PointerEnterHandler {
+  public:
+    virtual ~PointerEnterHandler() = default;
+    /// The mouse came over this object (or a child without its own enter handler). Touches
+    /// hover nothing.
+    virtual void OnPointerEnter(const PointerEventData& data) = 0;
+};
+
+class PointerExitHandler {
+  public:
+    virtual ~PointerExitHandler() = default;
+    /// The mouse that was over this object left it.
+    virtual void OnPointerExit(const PointerEventData& data) = 0;
+};
+
 }  // namespace bb

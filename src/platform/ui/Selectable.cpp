@@ -6,6 +6,7 @@ namespace bb {
 BB_REFLECT(Selectable) {
     r.Field("interactable", &Selectable::interactable);
     r.Field("normalColor", &Selectable::normalColor);
+    r.Field("highlightedColor", &Selectable::highlightedColor);
     r.Field("pressedColor", &Selectable::pressedColor);
     r.Field("disabledColor", &Selectable::disabledColor);
 }
@@ -13,13 +14,17 @@ BB_REFLECT(Selectable) {
 Selectable::State Selectable::CurrentState() const {
     if (!interactable)
         return State::Disabled;
-    return IsPressed() ? State::Pressed : State::Normal;
+    if (IsPressed())
+        return State::Pressed;
+    return hovered_ ? State::Highlighted : State::Normal;
 }
 
 Color Selectable::TintColor() const {
     switch (CurrentState()) {
         case State::Pressed:
             return pressedColor;
+        case State::Highlighted:
+            return highlightedColor;
         case State::Disabled:
             return disabledColor;
         default:

@@ -6,15 +6,21 @@
 
 namespace bb {
 
-/// A press lasts from a pointer going down on the widget to that pointer going up. A renderer
-/// multiplies the widget's graphics by TintColor() (EventSystem::DrawList does this).
-class Selectable : public Behaviour, public PointerDownHandler, public PointerUpHandler {
+/// A press lasts from a pointer going down on the widget to that pointer going up; the mouse
+/// over it highlights it. A renderer multiplies the widget's graphics by TintColor()
+/// (EventSystem::DrawList does this).
+class Selectable : public Behaviour,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler {
     BB_COMPONENT(Selectable, Behaviour)
   public:
-    enum class State : uint8_t { Normal, Pressed, Disabled };
+    enum class State : uint8_t { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};
+    Color highlightedColor{1.22f, 1.22f, 1.22f, 1};  // brighter: the tint multiplies
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -27,11 +33,17 @@ class Selectable : public Behaviour, public PointerDownHandler, public PointerUp
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
-    void OnDisable() override { pressedBy_ = kNone; }
+    void OnPointerEnter(const PointerEventData&) override { hovered_ = true; }
+    void OnPointerExit(const PointerEventData&) override { hovered_ = false; }
+    void OnDisable() override {
+        pressedBy_ = kNone;
+        hovered_ = false;
+    }
 
   protected:
     static constexpr int kNone = -1000000;
     int pressedBy_ = kNone;
+    bool hovered_ = false;
 };
 
 }  // namespace bb

@@ -65,6 +65,29 @@ TEST_F(Widgets, AButtonClickCallsItsBoundOperation) {
     EXPECT_EQ(button->CurrentState(), Selectable::State::Disabled);
 }
 
+TEST_F(Widgets, TheMouseOverAButtonHighlightsItAndATouchDoesNot) {
+    const auto tint = [] { return EventSystem::Current().DrawList()[0].color; };
+    const Color normal = tint();
+    input.PointerDown(0, {640, 360});  // a finger hovers nothing
+    Frames(1);
+    input.PointerUp(0);
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Normal);
+    input.MouseMoveTo({640, 360});
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Highlighted);
+    EXPECT_GT(tint().r, normal.r) << "a hovered button shows it";
+    input.MouseButtonDown(0);
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Pressed);
+    input.MouseButtonUp(0);
+    input.MouseMoveTo({100, 100});
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Selectable::State::Normal);
+    EXPECT_EQ(tint(), normal);
+    EXPECT_EQ(counter->hits, 2) << "the tap and the click";
+}
+
 TEST_F(Widgets, SliderValuesClampRoundAndNotifyOnlyOnChange) {
     EXPECT_EQ(slider->value, 10);  // 20 from the scene, brought into range without a call
     EXPECT_EQ(counter->hits, 0);
