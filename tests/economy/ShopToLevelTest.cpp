@@ -14,7 +14,6 @@
 #include "support/BlockbowRun.h"
 
 #include <fstream>
-#include <regex>
 
 namespace bb::test {
 namespace {
@@ -106,11 +105,18 @@ TEST_F(ShopToLevel, AWornIronHelmetAndChestTakeFiveOffAnEnemyArrowOfTen) {
     EXPECT_EQ(player->HP, 95);
 }
 
-/// The value of `field` in the level's equipment line, e.g. "arrows" or "draw speed".
-std::string Figure(const std::string& output, const std::string& pattern) {
-    std::smatch m;
-    const std::regex re(pattern);
-    return std::regex_search(output, m, re) ? m[1].str() : "";
+/// The text between `before` and the next `after` on the level's equipment line.
+std::string Figure(const std::string& output, const std::string& before, const std::string& after) {
+    const size_t line = output.find("Equipment in use: ");
+    if (line == std::string::npos)
+        return "";
+    const size_t end = output.find('\n', line);
+    const std::string text = output.substr(line, end == std::string::npos ? end : end - line);
+    const size_t from = text.find(before);
+    if (from == std::string::npos)
+        return "";
+    const size_t start = from + before.size();
+    return text.substr(start, text.find(after, start) - start);
 }
 
 TEST(ShopRun, FromAnEmptyStoreWinLevelOneBuyTheStoneBowAndPlayLevelTwoWithIt) {
@@ -138,15 +144,13 @@ TEST(ShopRun, FromAnEmptyStoreWinLevelOneBuyTheStoneBowAndPlayLevelTwoWithIt) {
     ASSERT_EQ(played.code, 0) << played.output;
     ASSERT_NE(played.output.find("scene 'GameScene 2' loaded"), std::string::npos) << played.output;
 
-    const std::string line = R"(Equipment in use: bow (\w+) \(draw speed ([0-9.]+)\), )";
-    EXPECT_EQ(Figure(baseline.output, line), "Wood");
-    EXPECT_EQ(Figure(played.output, line), "Stone");
-    const std::string arrows = R"((\d+) arrows \(\d+ for the bow\))";
-    const int woodArrows = std::stoi(Figure(baseline.output, arrows));
-    EXPECT_EQ(std::stoi(Figure(played.output, arrows)), woodArrows + 2) << played.output;
-    const std::string speed = R"(draw speed ([0-9.]+)\))";
-    EXPECT_EQ(Figure(baseline.output, speed), "1");
-    EXPECT_EQ(Figure(played.output, speed), "1.02");
+    EXPECT_EQ(Figure(baseline.output, "bow ", " "), "Wood");
+    EXPECT_EQ(Figure(played.output, "bow ", " "), "Stone");
+    EXPECT_EQ(Figure(baseline.output, "(draw speed ", ")"), "1");
+    EXPECT_EQ(Figure(played.output, "(draw speed ", ")"), "1.02");
+    const int woodArrows = std::stoi(Figure(baseline.output, "), ", " arrows"));
+    EXPECT_EQ(std::stoi(Figure(played.output, "), ", " arrows")), woodArrows + 2) << played.output;
+    EXPECT_EQ(Figure(played.output, "arrows (", " for"), "2");
 }
 
 }  // namespace
