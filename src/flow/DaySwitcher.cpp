@@ -202,6 +202,8 @@ void DaySwitcher::Episode2Start() {
 
 void DaySwitcher::AdThenLoad(const std::string& scene, bool dropMusic) {
     Log::Warning("Ad here");
+    // The walking player holds the pointer: the ad's close button needs it back.
+    ReleasePlayer();
     if (dropMusic) {
         if (GameObject* music = GameObject::FindWithTag(Tags::Music))
             Destroy(music);

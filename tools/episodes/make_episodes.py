@@ -366,8 +366,8 @@ def episode_manager():
         ]),
     ], active=False)
     win1 = win_screen("Win1", "EPISODE 1 COMPLETE",
-                      "A whole week of babysitting! The kid's family is moving\n"
-                      "to a bigger house, with more doors and a faster kid...",
+                      "A whole week, and the kid is still at home! Next: a bigger house, more "
+                      "doors and a quicker kid.",
                       [button("NextEpisode", "NEXT EPISODE", (0, -20),
                               [days("RestartStage2Delayer"), op(GM + "/UI/Win1", "TimedHint",
                                                                 "Hide")], "#5B8C32"),
@@ -378,8 +378,7 @@ def episode_manager():
                               "#8C3B32")])
     win1["components"].append(comp("TimedHint", Seconds=0))
     win2 = win_screen("Win2", "EPISODE 2 COMPLETE",
-                      "The bigger house held too. You are the best babysitter\n"
-                      "in the whole block world!",
+                      "The bigger house held too: the best babysitter in the whole block world!",
                       [button("Again", "PLAY AGAIN", (0, -60),
                               [days("VeryRestartDelayer"), op(GM + "/UI/Win2", "TimedHint",
                                                               "Hide")], "#3A6EA5"),
@@ -526,7 +525,7 @@ def scene(spec):
                 op("FPSController", "PlayerViewRay", "ThrowTimerStart")]),
         ]},
         black_screen(),
-        obj("AdsController", [comp("AdsController")]),
+        {"prefab": "AdsController"},
         # On touch controls the drag panel turns the view.
         {"prefab": "FPSController", "position": list(spec["player"]),
          "rotation": [0, spec["playerYaw"], 0],
