@@ -67,6 +67,8 @@ std::vector<SettingDecl> BuildTable() {
         FloatSetting("audio.music_volume", 0.7, 0.0, 1.0, "fraction of full", "Music loudness."),
         FloatSetting("audio.effects_volume", 1.0, 0.0, 1.0, "fraction of full",
                      "Sound effect loudness."),
+        FloatSetting("input.gamepad_deadzone", 0.2, 0.0, 0.9, "fraction of stick travel",
+                     "Stick movement around the centre that a gamepad ignores."),
         TextSetting("ads.admob.app_open_id", std::string(kAdMobTest) + "9257395921",
                     "AdMob app-open ad unit."),
         TextSetting("ads.admob.banner_id", std::string(kAdMobTest) + "6300978111",
