@@ -38,6 +38,24 @@ WinChecker* Checker() {
     return hub ? hub->GetComponent<WinChecker>() : nullptr;
 }
 
+const char* Blow(LossCause cause) {
+    switch (cause) {
+        case LossCause::ZombieEscaped:
+            return "a zombie that got out";
+        case LossCause::ZombieStrike:
+            return "a zombie's strike";
+        case LossCause::CreeperBlast:
+            return "a creeper's blast";
+        case LossCause::Shot:
+            return "enemy arrows";
+        case LossCause::EndermanStrike:
+            return "the enderman's strike";
+        case LossCause::Unknown:
+            break;
+    }
+    return "";
+}
+
 bool ParseWhole(const std::string& text, int& out) {
     if (text.empty() || text.size() > 6)
         return false;
@@ -63,6 +81,8 @@ std::string AutoPlayResult::Line() const {
         text += ", took the continue offer" + times(continues);
     if (arrowBuys > 0)
         text += ", took the buy-arrows offer" + times(arrowBuys);
+    if (!won && !lostTo.empty())
+        text += ", lost to " + lostTo;
     return note.empty() ? text : text + " (" + note + ")";
 }
 
@@ -310,6 +330,7 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
         return true;
     }
     if (Shown(Paths::LoseScreen) || now - levelRealStart_ > LevelCap) {
+        current_.lostTo = Shown(Paths::LoseScreen) ? Blow(checker.Cause) : "the time cap";
         Finish(false, &checker, &button);
         return true;
     }
@@ -327,6 +348,7 @@ bool AutoPlay::CheckOutcome(WinChecker& checker, RotatingBtn& button) {
         if (outOfArrowsSince_ < 0)
             outOfArrowsSince_ = now;
         if (now - outOfArrowsSince_ > kOutOfArrowsWait && !BotSight::AnyArrowFlying()) {
+            current_.lostTo = "no arrows left";
             Finish(false, &checker, &button);
             return true;
         }

@@ -33,11 +33,13 @@ struct AutoPlayResult {
     double seconds = 0;  // scaled game time from the level's first frame to its outcome
     int continues = 0;   // continue offers taken through a video
     int arrowBuys = 0;   // buy-arrows offers taken
+    std::string lostTo;  // what ended a lost play, when known: "enemy arrows", "the time cap"
     std::string note;    // why a level could not be played at all
 
     /// "level 1: won, arrows 9 given 4 used, kills zombie 3 creeper 0 skeleton 0 pillager 0,
     /// coins 45, 21.3 s"; with a seed, "seed 3, " before it; offers taken follow
-    /// (", took the continue offer", ", took the buy-arrows offer").
+    /// (", took the continue offer", ", took the buy-arrows offer"), then what ended a lost
+    /// play (", lost to enemy arrows").
     std::string Line() const;
 };
 

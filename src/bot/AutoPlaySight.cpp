@@ -17,6 +17,7 @@ namespace bb::BotSight {
 namespace {
 constexpr float kYawSlack = 3;  // degrees past the rig's turn limit the arrow can still reach
 constexpr int kEyeSteps = 4;    // the turned eye settles in a few steps: it swings near the rig
+constexpr float kLandingSlack = 0.3f;  // past the predicted landing, to find what is met there
 
 void ZonesTagged(Transform& root, const char* tag, std::vector<GameObject*>& out) {
     if (root.GetGameObject().CompareTag(tag) && root.GetGameObject().ActiveInHierarchy())
@@ -134,6 +135,28 @@ std::pair<Vec3, float> Crossing(const AimPointGuide::Flight& flight, const Trans
         }
     }
     return {crossing, flightTime};
+}
+
+bool StopsShort(const AimPointGuide::Flight& flight, const Transform& eye, const Vec3& target,
+                const GameObject& creature) {
+    if (!flight.hits || flight.path.empty())
+        return false;
+    const float depth = glm::dot(target - eye.Position(), eye.Forward());
+    if (glm::dot(flight.landing - eye.Position(), eye.Forward()) >= depth)
+        return false;
+    // What the last stretch of the flight runs into.
+    const Vec3 from = flight.path.size() > 1 ? flight.path[flight.path.size() - 2] : eye.Position();
+    const Vec3 way = flight.landing - from;
+    const float reach = glm::length(way) + kLandingSlack;
+    if (reach <= kLandingSlack)
+        return false;
+    for (const RaycastHit& hit : Physics::RaycastAll(from, way, reach)) {
+        const GameObject* g = hit.gameObject;
+        if (!g || (hit.collider && hit.collider->isTrigger) || g->CompareTag(Tags::Arrow))
+            continue;
+        return !IsPartOf(g, creature);
+    }
+    return false;
 }
 
 }  // namespace bb::BotSight

@@ -39,5 +39,9 @@ AimPointGuide* Guide(const RotatingBtn& button);
 /// arrow takes to get there.
 std::pair<Vec3, float> Crossing(const AimPointGuide::Flight& flight, const Transform& eye,
                                 const Vec3& target);
+/// The flight ends on something that is not the creature, short of `target` as seen from
+/// `eye`: the aim point shows cover in the way.
+bool StopsShort(const AimPointGuide::Flight& flight, const Transform& eye, const Vec3& target,
+                const GameObject& creature);
 
 }  // namespace bb::BotSight

@@ -35,6 +35,7 @@ void BotArcher::Start(uint64_t seed) {
     track_ = Track{};
     shot_ = Shot{};
     missed_.clear();
+    focus_ = nullptr;
     limbsOnlySince_ = -1;
     spottedAt_ = -1;
     reaction_ = 0;
@@ -193,6 +194,8 @@ void BotArcher::Press(RotatingBtn& button, GameObject* zone) {
     if (!rect)
         return;
     track_ = Track{};
+    if (!skill_.seesAll)
+        missed_.clear();  // where the aim point showed cover, from the last time out
     if (zone)
         Acquire(*zone);
     finger_ = rect->ScreenRect().Center();
@@ -229,6 +232,8 @@ void BotArcher::PlayCancel() {
 }
 
 void BotArcher::Release(GameObject& zone, float hp) {
+    if (auto* body = zone.GetComponentInParent<ThirdPersonCharacter>())
+        focus_ = &body->GetGameObject();
     shot_ = Shot{&zone, hp, true};
     Hand().PointerUp(0);
     phase_ = Phase::Cover;

@@ -68,8 +68,8 @@ class BotArcher {
     /// The creature's first zone in that order seen clear from the turned eye, skipping missed
     /// zones; none when every zone is hidden.
     GameObject* ZoneInSight(const RotatingBtn& button, GameObject& creature) const;
-    /// What a player sees on screen: the nearest live creature with a zone in the view and in
-    /// clear sight of the camera; its body zone when that one shows.
+    /// What a player sees on screen: the creature it last shot at, else the nearest live one,
+    /// with a zone in the view and in clear sight of the camera; its body zone when that shows.
     GameObject* SpotZone() const;
     bool Missed(const GameObject& zone) const;
     /// A landed shot that left its creature's health as it was marks its zone missed.
@@ -96,7 +96,10 @@ class BotArcher {
     int settled_ = 0;
     Track track_;
     Shot shot_;
+    /// Zones just missed (with sight of everything) or where the aim point showed cover in the
+    /// way (without).
     std::vector<Ref<GameObject>> missed_;
+    Ref<GameObject> focus_;  // the creature of the last shot
 };
 
 }  // namespace bb

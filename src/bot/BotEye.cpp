@@ -37,13 +37,15 @@ GameObject* BotArcher::SpotZone() const {
             continue;
         GameObject* seen = nullptr;
         for (GameObject* zone : BotSight::ZonesOf(*creature)) {
-            if (!BotSight::OnScreen(*view, BotSight::ZonePoint(*zone), *creature))
+            if (Missed(*zone) || !BotSight::OnScreen(*view, BotSight::ZonePoint(*zone), *creature))
                 continue;
             if (!seen || zone->CompareTag(Tags::Body))
                 seen = zone;
         }
         if (!seen)
             continue;
+        if (creature == focus_.Get())
+            return seen;  // the one it was shooting at, still there: finish it
         // The nearest looks biggest and most urgent.
         const float distance = Math::Distance(eye, BotSight::ZonePoint(*seen));
         if (!best || distance < bestDistance) {
@@ -159,7 +161,7 @@ void BotArcher::AimByEye(RotatingBtn& button, float dt) {
     // The middle of the body once it shows, whatever part was seen first.
     if (!zone->CompareTag(Tags::Body)) {
         for (GameObject* part : BotSight::ZonesOf(body->GetGameObject())) {
-            if (part->CompareTag(Tags::Body) &&
+            if (part->CompareTag(Tags::Body) && !Missed(*part) &&
                 BotSight::OnScreen(*view, BotSight::ZonePoint(*part), body->GetGameObject())) {
                 track_.zone = zone = part;
                 track_.seen = false;
@@ -182,7 +184,25 @@ void BotArcher::AimByEye(RotatingBtn& button, float dt) {
     const AimPointGuide::Flight flight = guide->Predict(button.Gun->GetTransform(), *speed);
     const auto [crossing, flightTime] = BotSight::Crossing(flight, view->GetTransform(), target);
     const Vec3 aim = skill_.leads ? target + track_.velocity * flightTime : target;
-    if (SettleByHand(button, aim, crossing, dt) && button.CanShoot)
+    if (!SettleByHand(button, aim, crossing, dt))
+        return;
+    if (BotSight::StopsShort(flight, view->GetTransform(), target, body->GetGameObject())) {
+        // The aim point sits on cover in front of it: another part that shows, or another
+        // creature.
+        missed_.push_back(zone);
+        GameObject* other = nullptr;
+        for (GameObject* part : BotSight::ZonesOf(body->GetGameObject())) {
+            if (!Missed(*part) &&
+                BotSight::OnScreen(*view, BotSight::ZonePoint(*part), body->GetGameObject())) {
+                other = part;
+                break;
+            }
+        }
+        track_ = other ? Track{other} : Track{};
+        steadySince_ = -1;
+        return;
+    }
+    if (button.CanShoot)
         Release(*zone, body->HP);
 }
 

@@ -129,6 +129,7 @@ TEST_F(AutoPlayRun, ALevelNotWonWithinTheCapIsLost) {
     EXPECT_NEAR(r.seconds, 2, 0.1);
     EXPECT_EQ(r.coins, 0);
     EXPECT_EQ(r.Line().rfind("level 1: lost, ", 0), 0u) << r.Line();
+    EXPECT_NE(r.Line().find(", lost to the time cap"), std::string::npos) << r.Line();
 }
 
 TEST_F(AutoPlayRun, ALevelThatCannotBePlayedIsLostAndTheBotMovesOn) {

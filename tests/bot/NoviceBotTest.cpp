@@ -75,6 +75,17 @@ TEST_F(NoviceBot, StepsOutAndLooksAroundForWhatTheCoverViewDoesNotShow) {
     EXPECT_TRUE(r.won) << r.Line();
 }
 
+TEST_F(NoviceBot, AimsAtTheHeadWhereTheAimPointShowsCoverInFrontOfTheBody) {
+    // A wall just short of the body's middle: the eye sees over it, the arrow from the bow
+    // below the eye does not clear it. One hit anywhere kills.
+    const json weak = {{{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
+    const AutoPlayResult r =
+        Play(Level(json::array({Box("Wall", {3, 0.71f, 4}, {4, 1.42f, 0.4f})}),
+                   json::array({Creature("Zombie", "Walled", {3, 0, 12}, 180, weak)})),
+             Novice(7));
+    EXPECT_TRUE(r.won) << r.Line();
+}
+
 TEST_F(NoviceBot, ALevelPlayedAgainWithTheSameSeedGoesTheSameWay) {
     Install(Level(json::array(), json::array({Creature("Zombie", "Still", {3, 0, 14}, 180),
                                               Creature("Zombie", "Far", {-4, 0, 22}, 180)})));
