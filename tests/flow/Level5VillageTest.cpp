@@ -15,6 +15,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/TriggerEvents.h"
 
 namespace bb::test {
 namespace {
@@ -42,7 +43,7 @@ struct GateRun {
 
 class Level5Escape : public Level5Village, public ::testing::WithParamInterface<GateRun> {};
 
-TEST_P(Level5Escape, AZombieRunsForItsGateAtOnceOnTheMeshInSightAndStrikesThere) {
+TEST_P(Level5Escape, AZombieShotAtRunsForItsGateOnTheMeshInSightAndStrikesThere) {
     const GateRun run = GetParam();
     Open(kLevel);
     for (const char* other : {"Creeper 1", "Skeleton 1", "Pillager 1", run.other})
@@ -52,7 +53,13 @@ TEST_P(Level5Escape, AZombieRunsForItsGateAtOnceOnTheMeshInSightAndStrikesThere)
     auto* ai = zombie.GetComponent<AICharacterControl>();
     auto* strike = zombie.GetComponent<Zombie>();
     ASSERT_NE(strike, nullptr);
-    // Aggressive from the start: already on its way.
+    // It patrols until an arrow comes its way.
+    Seconds(3);
+    EXPECT_FALSE(ai->Agred);
+    EXPECT_NE(ai->target.Get(), &gate);
+    Transform* alarm = zombie.GetTransform().Find("Alarm");
+    ASSERT_NE(alarm, nullptr);
+    alarm->GetGameObject().GetComponent<TriggerEvents>()->onEnter.Invoke();
     ASSERT_EQ(ai->target.Get(), &gate);
 
     const Vec3 eye = Button().AimCoords->Position();
@@ -105,15 +112,17 @@ TEST_F(Level5Village, EachArcherAndTheStepOutSpotHaveAClearLineBothWays) {
     }
 }
 
-TEST_F(Level5Village, TheCreeperLeftAloneBlastsThePlayerInCover) {
+TEST_F(Level5Village, TheCreeperLeftAloneWalksUpOverTheBridgeAndBlastsThePlayerInCover) {
     Open(kLevel);
     auto* checker = GameObject::FindWithTag(Tags::GameManager)->GetComponent<WinChecker>();
     Ref<GameObject> creeper(&At("Creatures", "Creeper 1"));
-    Seconds(5);
+    Seconds(20);
     EXPECT_TRUE(creeper->ActiveSelf());
     EXPECT_EQ(PlayerHP(), 100);
-    Seconds(6);
+    for (int frame = 0; frame < 60 * 40 && creeper->ActiveSelf(); ++frame)
+        Frames(1);
     EXPECT_FALSE(creeper->ActiveSelf());
+    Frames(2);
     EXPECT_EQ(PlayerHP(), 0);
     EXPECT_EQ(checker->DeadCreepers, 0);
 }
