@@ -1,0 +1,27 @@
+# Runs the playing bot over several seeds and fails when a level is won on fewer seeds than it
+# must be. Called by ctest: cmake -DBLOCKBOW=... -DARGS="..." -DLEAST="1:9;2:6" -P this file.
+if(NOT BLOCKBOW OR NOT ARGS OR NOT LEAST)
+  message(FATAL_ERROR "CheckWinCounts needs BLOCKBOW, ARGS and LEAST")
+endif()
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${BLOCKBOW} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err
+  RESULT_VARIABLE status)
+# The plays' own lines first, so a failing run shows which seeds lost and to what.
+message("${err}")
+message("${out}")
+set(failed FALSE)
+foreach(pair IN LISTS LEAST)
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 level)
+  list(GET pair 1 least)
+  if(NOT out MATCHES "(^|\n)level ${level}: ([0-9]+) of ([0-9]+) won")
+    message(SEND_ERROR "level ${level}: no summary line (the run ended with ${status})")
+    set(failed TRUE)
+  elseif(CMAKE_MATCH_2 LESS least)
+    message(SEND_ERROR "level ${level}: won ${CMAKE_MATCH_2} of ${CMAKE_MATCH_3}, needs ${least}")
+    set(failed TRUE)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "the bot wins too few plays")
+endif()
