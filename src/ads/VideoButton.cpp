@@ -10,6 +10,7 @@ BB_REFLECT(VideoButton) {
     r.Field("Label", &VideoButton::Label);
     r.Field("NoVideoText", &VideoButton::NoVideoText);
     r.Field("NoVideoColor", &VideoButton::NoVideoColor);
+    r.Field("NoVideoFontSize", &VideoButton::NoVideoFontSize);
 }
 
 namespace {
@@ -27,6 +28,7 @@ void VideoButton::Start() {
     if (Label) {
         text_ = Label->GetText();
         labelColor_ = Label->color;
+        fontSize_ = Label->fontSize;
     }
     if (auto* image = GetComponent<Image>())
         imageColor_ = image->color;
@@ -47,6 +49,7 @@ void VideoButton::Apply(bool ready) {
         Color dim = labelColor_;
         dim.a *= kDimmedLabel;
         Label->color = ready ? labelColor_ : dim;
+        Label->fontSize = ready || NoVideoFontSize <= 0 ? fontSize_ : NoVideoFontSize;
     }
     if (auto* image = GetComponent<Image>())
         image->color = ready ? imageColor_ : NoVideoColor;

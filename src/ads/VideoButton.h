@@ -17,6 +17,8 @@ class VideoButton : public Behaviour, public PointerClickHandler {
     Ref<Text> Label;
     std::string NoVideoText = "NO VIDEO AVAILABLE";
     Color NoVideoColor{0.42f, 0.44f, 0.47f, 1};
+    /// The label's size while it says there is no video; 0 keeps the button's own.
+    int NoVideoFontSize = 0;
 
     void Start() override;
     void Update() override;
@@ -33,6 +35,7 @@ class VideoButton : public Behaviour, public PointerClickHandler {
     std::string text_;
     Color imageColor_;
     Color labelColor_;
+    int fontSize_ = 0;
 };
 
 }  // namespace bb

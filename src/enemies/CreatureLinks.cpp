@@ -3,6 +3,7 @@
 
 #include "enemies/AICharacterControl.h"
 #include "enemies/ThirdPersonCharacter.h"
+#include "enemies/Zombie.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -32,6 +33,16 @@ void ReportKill() {
         if (auto* checker = hub->GetComponent<WinChecker>())
             checker->KillEnemy();
     }
+}
+
+int LeavingCount() {
+    int leaving = 0;
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
+        auto* zombie = enemy->GetComponent<Zombie>();
+        if (zombie && zombie->CameToTarget && !IsDead(*enemy))
+            ++leaving;
+    }
+    return leaving;
 }
 
 }  // namespace bb::CreatureLinks

@@ -15,6 +15,8 @@ void StopPatrolAndStand(GameObject& creature);
 NavMeshAgent* AgentOf(const GameObject& creature);
 /// Counts one enemy as gone on the level's win checker.
 void ReportKill();
+/// Living enemies that have struck from an escape point and will report themselves gone.
+int LeavingCount();
 }  // namespace CreatureLinks
 
 }  // namespace bb

@@ -5,6 +5,7 @@
 
 #include "ads/AdsController.h"
 #include "economy/TutorShop.h"
+#include "enemies/CreatureLinks.h"
 #include "flow/GameManager.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
@@ -139,7 +140,9 @@ void WinChecker::KillEnemy() {
 Routine WinChecker::WinDelay() {
     Win = true;
     co_await WaitSeconds(kEndDelay);
-    if (loose)
+    // A loss under way or shown wins over a kill count reached after it: an escaping zombie
+    // reports itself out of the level after its strike.
+    if (loose || losing_)
         co_return;
     SaveWin();
     SetLabel(money, std::to_string(Money));
@@ -207,12 +210,22 @@ void WinChecker::PayDouble() {
 }
 
 Routine WinChecker::LooseDelay() {
+    // One loss at a time: a second blow during the wait (two zombies at the gate) would show a
+    // second end screen over the first.
+    if (losing_)
+        co_return;
+    losing_ = true;
     if (DeadEnemies >= EnemiesCounter)
         loose = true;
     co_await WaitSeconds(kEndDelay);
-    if (Looses >= 2 && DeadEnemies < EnemiesCounter) {
+    // A zombie that has struck from the gate is on its way out; were it the last, a continue
+    // would leave nothing to play against and its leaving would win the level.
+    const int inPlay = EnemiesCounter - DeadEnemies - CreatureLinks::LeavingCount();
+    if (Looses >= 2 && inPlay > 0) {
         ChanceContinue();
         Looses -= 1;
+        // The offer takes over: a continue plays on, a decline starts the loss again.
+        losing_ = false;
     } else {
         Loose();
     }

@@ -66,6 +66,8 @@ class WinChecker : public Behaviour {
     void Loose();
     void ChanceContinue();
     void PayDouble();
+
+    bool losing_ = false;
 };
 
 }  // namespace bb

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/ItemKeys.h"
+#include "economy/MenuEquipment.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SavedKeys.h"
@@ -160,6 +161,9 @@ TEST_F(ShopTutorialMenu, TheFirstWinOpensATourThatBuysAndWearsTheStoneBowOnce) {
     EXPECT_EQ(Items::BowInUse(), Items::Stone);
     EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), coins - 300);
     EXPECT_TRUE(Shown("UI/ShopScreen/Shop/Rows/Bow/Centre/BowStone")) << "the shop shows it";
+    const MenuEquipment& character = *GameObject::Find("Equipment")->GetComponent<MenuEquipment>();
+    EXPECT_TRUE(character.Bow[Items::Stone]->ActiveSelf()) << "the menu character holds it";
+    EXPECT_FALSE(character.Bow[Items::Wood]->ActiveSelf());
     EXPECT_TRUE(TutorShown("ShopTutor/StartTutor/Frame/EquipSign"));
     EXPECT_FALSE(TutorShown("ShopTutor/StartTutor/Frame/CostSign"));
     EXPECT_FALSE(TutorShown("ShopTutor/StartTutor/Frame/Buy")) << "it buys once";

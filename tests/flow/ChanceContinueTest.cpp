@@ -3,6 +3,8 @@
 #include "archery/ArcheryTestSupport.h"
 #include "archery/ArrowDamage.h"
 #include "archery/Player.h"
+#include "enemies/ThirdPersonCharacter.h"
+#include "enemies/Zombie.h"
 #include "flow/ChanceContinue.h"
 #include "flow/SavedKeys.h"
 #include "flow/SceneVocabulary.h"
@@ -100,6 +102,48 @@ TEST_F(Offers, AWatchedVideoRevivesThePlayerWithFullHealthFiveMoreArrowsAndTheTr
     Die();
     EXPECT_FALSE(Shown(Paths::ChanceContinue)) << "one continue per level";
     EXPECT_TRUE(Shown(Paths::LoseScreen));
+}
+
+TEST_F(Offers, ZombiesEscapingAtTheEndLoseTheLevelAndWinNothing) {
+    // Each escape strikes first and reports itself out of the level after; the reports that
+    // reach the count must not turn the loss into a win.
+    for (bool continued : {false, true}) {
+        SCOPED_TRACE(continued ? "after a continue" : "first loss");
+        Open(Scenes::FirstLevel);
+        Time::SetTimeScale(1);
+        if (continued) {
+            Ads().FillAll();
+            Die();
+            Click(kContinueBtn);
+            Ads().EarnReward();
+            Ads().CloseAd();
+            EndAdPause();
+            ASSERT_FALSE(Body().Died);
+        }
+        // Every enemy but two zombies is shot; those two reach the gate half a second apart.
+        std::vector<Zombie*> runners;
+        for (GameObject* enemy : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
+            auto* zombie = enemy->GetComponent<Zombie>();
+            auto* body = enemy->GetComponent<ThirdPersonCharacter>();
+            ASSERT_NE(body, nullptr) << enemy->Name();
+            if (zombie && runners.size() < 2)
+                runners.push_back(zombie);
+            else
+                body->Die();
+        }
+        ASSERT_EQ(runners.size(), 2u);
+        Transform* gate = GameObject::Find("Escape")->GetTransform().Find(Names::EscapePoint);
+        ASSERT_NE(gate, nullptr);
+        runners[0]->Arrive(gate->GetGameObject());
+        Seconds(0.5);
+        runners[1]->Arrive(gate->GetGameObject());
+        Seconds(8);
+        EXPECT_TRUE(Shown(Paths::LoseScreen));
+        EXPECT_FALSE(Shown(Paths::WinScreen));
+        EXPECT_FALSE(Shown(Paths::ChanceContinue)) << "no enemy is left to play on against";
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 40);
+        EXPECT_FALSE(Prefs::HasKey(Keys::LevelIndex));
+    }
 }
 
 TEST_F(Offers, ASkippedVideoRevivesNobodyAndLeavesTheOfferFrozen) {

@@ -1,6 +1,7 @@
 // Canvas scaling and registration with the event system.
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
@@ -13,6 +14,7 @@ BB_REFLECT(Canvas) {
     r.Field("referenceResolution", &Canvas::referenceResolution);
     r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     r.Field("sortingOrder", &Canvas::sortingOrder);
+    r.Field("expand", &Canvas::expand);
 }
 
 const Canvas& Canvas::RootCanvas() const {
@@ -33,8 +35,11 @@ float Canvas::ScaleFactor() const {
     Vec2 ref = root.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0)
         return 1;
-    float logWidth = std::log2(Screen::Width() / ref.x);
-    float logHeight = std::log2(Screen::Height() / ref.y);
+    const float width = Screen::Width() / ref.x, height = Screen::Height() / ref.y;
+    if (root.expand)
+        return std::min(width, height);
+    float logWidth = std::log2(width);
+    float logHeight = std::log2(height);
     return std::exp2(Math::Lerp(logWidth, logHeight, Math::Clamp01(root.matchWidthOrHeight)));
 }
 

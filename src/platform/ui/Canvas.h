@@ -15,6 +15,9 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     /// 0 scales with the width, 1 with the height; between them, blended in log space.
     float matchWidthOrHeight = 0.5f;
+    /// Scales by the smaller of the width and height ratios instead, so that a layout made for
+    /// the reference resolution is whole on every screen shape (match is then ignored).
+    bool expand = false;
     int sortingOrder = 0;
 
     /// Pixels per canvas unit, from the root canvas above (or at) this one.
