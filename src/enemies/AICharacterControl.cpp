@@ -97,7 +97,9 @@ void AICharacterControl::Update() {
 void AICharacterControl::OnTriggerEnter(Collider& other) {
     if (!other.GetGameObject().CompareTag(Tags::Waypoint))
         return;
-    if (!Alarmed && target && !target->CompareTag(Tags::WayToPlayer))
+    // Only a patrol waypoint goes out of sight: an escape point hidden as a runner crosses
+    // another walker's live waypoint would never take it.
+    if (!Alarmed && target && target->CompareTag(Tags::Waypoint))
         target->SetActive(false);
     // An earlier pause still running is left alone: its NextWay just moves on once more.
     MainNextWay = StartCoroutine(NextWayDelay());

@@ -11,6 +11,7 @@
 #include "enemies/ThirdPersonCharacter.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace bb {
@@ -119,6 +120,21 @@ TEST_F(AICharacterControlTest, ZombieAgrRunsToAnEscapePointAndStopsPatrolling) {
     Seconds(10);
     EXPECT_EQ(TargetName(), picked);  // a paused patrol no longer takes over
     EXPECT_LT(glm::length(WalkerAt() - ai->target->GetTransform().Position()), 0.5f);
+}
+
+TEST_F(AICharacterControlTest, AZombieRunningPastAnotherWalkersWaypointStillReachesItsGate) {
+    ai->Zombie = true;
+    Seconds(2.5f);
+    ai->Agr();
+    Ref<GameObject> gate = ai->target;
+    // A waypoint another walker is heading for, live on the runner's way.
+    GameObject& crossed = *ai->Waypoints[0];
+    crossed.SetActive(true);
+    ai->OnTriggerEnter(*crossed.GetComponent<Collider>());
+    EXPECT_TRUE(gate->ActiveSelf());
+    Seconds(10);
+    EXPECT_EQ(ai->target.Get(), gate.Get());
+    EXPECT_LT(Flat(WalkerAt(), gate->GetTransform().Position()), 0.5f);
 }
 
 TEST_F(AICharacterControlTest, AgrAndStopAgrByKind) {
