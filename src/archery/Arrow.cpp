@@ -1,6 +1,7 @@
 // A flying arrow: turns its nose along its path and acts on its first contact.
 #include "archery/Arrow.h"
 
+#include "archery/DamageNumbers.h"
 #include "archery/HitDetection.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
@@ -13,6 +14,7 @@ BB_REFLECT(Arrow) {
     r.Field("rb", &Arrow::rb);
     r.Field("MissEffect", &Arrow::MissEffect);
     r.Field("HitEffect", &Arrow::HitEffect);
+    r.Field("HeadHitEffect", &Arrow::HeadHitEffect);
     r.Op("Hitted", &Arrow::Hitted);
     r.Op("WaterHit", &Arrow::WaterHit);
     r.Op("EnemyHit", &Arrow::EnemyHit);
@@ -77,10 +79,20 @@ void Arrow::HitZone(Collider& zone, bool ThirdPersonCharacter::*flag) {
         Hitted();
         return;
     }
+    const float before = body->HP;
+    const bool alive = !body->IsDead();
     body->DieDirection = &GetGameObject();
     body->*flag = true;
     body->Hitted();
     body->*flag = false;
+    const bool head = flag == &ThirdPersonCharacter::HitHead;
+    if (alive)
+        DamageNumbers::Report(GetTransform().Position(), before - body->HP, head);
+    if (head && HeadHitEffect) {
+        Effect(HeadHitEffect);
+        Vanish();
+        return;
+    }
     EnemyHit();
 }
 

@@ -14,6 +14,8 @@ class Arrow : public Behaviour {
     Ref<Rigidbody> rb;
     Ref<GameObject> MissEffect;
     Ref<GameObject> HitEffect;
+    /// Copied in place of HitEffect on a head hit; none uses HitEffect.
+    Ref<GameObject> HeadHitEffect;
 
     void Start() override;
     void FixedUpdate() override;

@@ -7,6 +7,7 @@
 #include "archery/Player.h"
 #include "archery/PlayerAimRay.h"
 #include "archery/Rotation_Panel.h"
+#include "archery/ShootActivator.h"
 #include "enemies/AICharacterControl.h"
 #include "flow/ModalPanel.h"
 #include "flow/SceneVocabulary.h"
@@ -306,6 +307,9 @@ void RotatingBtn::Shoot() {
     BowArrow = GameObject::FindWithTag(Tags::BowArrow);
     SetActiveIfSet(BowArrow, false);
     SetActiveIfSet(AimPoint, false);
+    // The full-draw glint belongs to the nocked arrow, which has just left.
+    if (auto* draw = Bow ? Bow->GetComponent<ShootActivator>() : nullptr)
+        SetActiveIfSet(draw->ChargeEffect, false);
     StartCoroutine(AfterShootDelay());
     CanShoot = false;
     Arrows -= 1;

@@ -7,6 +7,7 @@
 #include "enemies/AICharacterControl.h"
 #include "enemies/Enderman.h"
 #include "enemies/FloorScanner.h"
+#include "enemies/HitReaction.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/audio/AudioSource.h"
@@ -105,10 +106,15 @@ void ThirdPersonCharacter::Hitted() {
         HP -= BodyDamage;
     if (HitLimb)
         HP -= LimbDamage;
+    auto* reaction = GetComponent<HitReaction>();
     if (HP <= 0) {
+        if (reaction && !IsDead())
+            reaction->React(false);
         Die();
         return;
     }
+    if (reaction)
+        reaction->React(true);
     static const char* const kImpacts[4] = {"impact1", "impact2", "impact3", "impact4"};
     const int which = Random::Range(0, 4);
     if (m_Animator && m_Animator->Enabled())

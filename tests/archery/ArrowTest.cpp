@@ -101,10 +101,12 @@ TEST_F(Arrows, ItFliesThroughItsShootersTargetCreatureRootsAndLevelTriggersAndPu
 struct ZoneCase {
     const char* tag;
     float loss;  // health lost with head 7, body 3, limb 1
+    const char* effect;
 };
 
 TEST_F(Arrows, AZoneHitSetsOnlyItsFlagForTheOneCallAndShowsTheHitEffect) {
-    for (ZoneCase c : {ZoneCase{"Head", 7}, ZoneCase{"Body", 3}, ZoneCase{"Limb", 1}}) {
+    for (ZoneCase c : {ZoneCase{"Head", 7, "ArrowHeadHit"}, ZoneCase{"Body", 3, "ArrowHit"},
+                       ZoneCase{"Limb", 1, "ArrowHit"}}) {
         SCOPED_TRACE(c.tag);
         GameObject* creature = engine->CreateObject("Creature");
         auto* body = creature->AddComponent<ThirdPersonCharacter>();
@@ -121,7 +123,8 @@ TEST_F(Arrows, AZoneHitSetsOnlyItsFlagForTheOneCallAndShowsTheHitEffect) {
         EXPECT_FALSE(body->HitHead || body->HitBody || body->HitLimb);
         EXPECT_EQ(body->DieDirection.Get(), arrow);
         EXPECT_FALSE(arrow->ActiveSelf());
-        EXPECT_EQ(Count("ArrowHit"), 1);
+        EXPECT_EQ(Count("ArrowHit") + Count("ArrowHeadHit"), 1);
+        EXPECT_EQ(Count(c.effect), 1);
         EXPECT_EQ(Count("ArrowMiss"), 0);
         Steps(1);
         Destroy(creature);

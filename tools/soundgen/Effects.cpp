@@ -163,6 +163,14 @@ Buffer HeadDing() {
     return b;
 }
 
+Buffer BowReady() {
+    // The nock settling against the string at full draw: a dry double click, then a faint glint.
+    Buffer b = Knock({{2900, 5, 1}, {5600, 4, 0.5f}, {1100, 6, 0.5f}}, 0.0012f, 0.08, 56);
+    Add(b, Knock({{3400, 6, 0.8f}, {1300, 6, 0.4f}}, 0.001f, 0.07, 57), Frames(0.028), 0.6f);
+    Add(b, Strike(4186, {{1, 1, 0.09f}, {1.5f, 0.4f, 0.06f}}, 0.22), Frames(0.03), 0.12f);
+    return b;
+}
+
 Buffer Splash() {
     Rng rng(71);
     Svf body, wash;
@@ -470,6 +478,7 @@ const std::vector<Sound>& AllSounds() {
         {"arrow_miss", ArrowMiss, -4, false},
         {"hit_ding", HitDing, -4, false},
         {"head_ding", HeadDing, -3, false},
+        {"bow_ready", BowReady, -6, false},
         {"splash", Splash, -3, false},
         {"explosion", Explosion, -1.2f, false},
         {"creeper_fuse", CreeperFuse, -6, true},

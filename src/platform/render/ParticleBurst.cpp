@@ -26,6 +26,7 @@ BB_REFLECT(ParticleBurst) {
     r.Field("glow", &ParticleBurst::glow);
     r.Field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
     r.Field("emitOnEnable", &ParticleBurst::emitOnEnable);
+    r.Field("repeatEvery", &ParticleBurst::repeatEvery);
     r.Op("Emit", &ParticleBurst::Emit);
 }
 
@@ -36,6 +37,7 @@ float ParticleBurst::NextRandom() {
 }
 
 void ParticleBurst::OnEnable() {
+    sinceEmit_ = 0;
     if (emitOnEnable)
         Emit();
 }
@@ -97,6 +99,11 @@ void ParticleBurst::Update() {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
+    if (repeatEvery > 0) {
+        sinceEmit_ += dt;
+        for (; sinceEmit_ >= repeatEvery; sinceEmit_ -= repeatEvery)
+            Emit();
+    }
     if (emitted_ && particles_.empty() && destroyWhenDone && !GetGameObject().DestroyRequested() &&
         !Sounding())
         Destroy(&GetGameObject());

@@ -31,6 +31,8 @@ class ParticleBurst : public Behaviour {
     bool glow = false;         // lit by itself (fire, magic)
     bool destroyWhenDone = true;
     bool emitOnEnable = true;
+    /// Seconds between further bursts while the object stays shown; 0 bursts once.
+    float repeatEvery = 0;
 
     struct Particle {
         Vec3 position;
@@ -59,6 +61,7 @@ class ParticleBurst : public Behaviour {
     SideRandom rng_;
     bool seeded_ = false;
     bool emitted_ = false;
+    float sinceEmit_ = 0;
 };
 
 }  // namespace bb

@@ -122,7 +122,8 @@ TEST(GameSounds, EveryCommittedSoundIsShortMono22kPcm) {
     const char* effects[] = {"bow_draw",   "bow_release", "arrow_hit", "arrow_miss",   "hit_ding",
                              "head_ding",  "splash",      "explosion", "creeper_fuse", "zombie",
                              "skeleton",   "pillager",    "enderman",  "teleport",     "step_wood",
-                             "step_grass", "step_stone",  "ui_click",  "coins",        "equip"};
+                             "step_grass", "step_stone",  "ui_click",  "coins",        "equip",
+                             "bow_ready"};
     for (const char* name : effects) {
         SCOPED_TRACE(name);
         ClipRef clip = ClipRef::Named(name);
