@@ -16,7 +16,9 @@ namespace bb {
 
 namespace {
 constexpr float kDragGain = 0.12f;  // the view turns several pixels per pixel of drag
-constexpr float kSettledPixels = 1.5f;
+// A hand tracking a runner lags it by a pixel or two at the zoomed view; a head forty blocks out
+// is still ten pixels across.
+constexpr float kSettledPixels = 3;
 constexpr int kSettledFrames = 3;
 constexpr double kCancelWait = 0.1;  // the cancel click's release lands first
 // A limb hit does little: before spending an arrow on one, give a head or body this long to show.
@@ -137,7 +139,10 @@ void BotArcher::Follow(float dt) {
     GameObject* zone = track_.zone.Get();
     if (!zone || dt <= 0)
         return;
-    const Vec3 now = BotSight::ZonePoint(*zone);
+    // The creature's feet, not the zone: a walker's head bobs, and a long shot's second of
+    // flight turns that bob into a lead that never holds still.
+    const auto* body = zone->GetComponentInParent<ThirdPersonCharacter>();
+    const Vec3 now = body ? body->GetTransform().Position() : BotSight::ZonePoint(*zone);
     if (track_.seen)
         track_.velocity = Math::Lerp(track_.velocity, (now - track_.last) / dt, 0.3f);
     track_.last = now;
@@ -255,8 +260,7 @@ bool BotArcher::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& c
         track_.hiddenSince = now;
     const bool waited = now - track_.hiddenSince > skill_.hiddenGrace;
     if (other && (waited || !other->CompareTag(Tags::Limb))) {
-        track_.zone = other;
-        track_.last = BotSight::ZonePoint(*other);
+        track_.zone = other;  // the same creature: its motion carries over
         track_.hiddenSince = -1;
         settled_ = 0;
         return true;

@@ -39,5 +39,20 @@ TEST_F(AutoPlaySight, TheBotWaitsInCoverUntilACreatureWalksOutFromBehindAWall) {
     EXPECT_GT(r.seconds, 3) << "it was shot before it left the hedge: " << r.Line();
 }
 
+TEST_F(AutoPlaySight, ARunnerCrossingTheViewFarOutIsLedAndShotOnTheRun) {
+    // Thirty-five blocks out the arrow flies most of a second and the walker crosses the view
+    // all the while; any hit kills. Standing still at its far end it would be an easy shot.
+    const json crossing = {
+        {{"component", "AICharacterControl"},
+         {"fields", {{"Waypoints", {"Patrol/Far end"}}, {"WaitTimeMin", 0}, {"WaitTimeMax", 0}}}},
+        {{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
+    const AutoPlayResult r =
+        Play(Level(json::array(), json::array({Pillager("Runner", {-12, 0, 35}, 90, crossing)}),
+                   json::array({Box("Far end", {16, 1, 35}, {1, 2, 1}, true, Tags::Waypoint)})));
+    EXPECT_TRUE(r.won) << r.Line();
+    EXPECT_EQ(r.pillagers, 1) << r.Line();
+    EXPECT_LT(r.seconds, 12) << "not shot until it stopped: " << r.Line();
+}
+
 }  // namespace
 }  // namespace bb::test
