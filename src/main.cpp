@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blockbow: %s\n%s", error.c_str(), bb::UsageText().c_str());
         return 2;
     }
+    if (options->levels && !bb::AutoPlay::ParseLevels(*options->levels, error)) {
+        std::fprintf(stderr, "blockbow: %s\n%s", error.c_str(), bb::UsageText().c_str());
+        return 2;
+    }
     auto report = std::make_shared<bb::AutoPlayReport>();
     auto day = std::make_shared<bb::EpisodeBotReport>();
     const int code = bb::RunHost(*options, argv[0],

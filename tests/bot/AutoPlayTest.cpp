@@ -158,7 +158,7 @@ TEST(AutoPlayExecutable, PlaysTheFirstLevelAndExitsZeroOnlyWhenEveryLevelIsWon) 
     EXPECT_NE(lost.output.find("level 99: lost"), std::string::npos) << lost.output;
 
     RunResult bad = RunShipped("--headless --autoplay --levels 3-1");
-    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_EQ(bad.code, 2) << bad.output;  // bad use of the command line
     EXPECT_NE(bad.output.find("--levels needs level numbers"), std::string::npos) << bad.output;
 }
 

@@ -1,7 +1,7 @@
 // Field readers for the animation files.
 #include "platform/anim/AnimJson.h"
 
-#include <cctype>
+#include "platform/core/Assets.h"
 
 namespace bb::animjson {
 
@@ -27,12 +27,7 @@ void RequireObject(const Json& j, const char* what) {
 float Number(const Json& object, const char* key, float fallback) {
     if (!object.contains(key))
         return fallback;
-    return Within(Quoted(key), [&] {
-        const Json& v = object[key];
-        if (!v.is_number())
-            ThrowExpected("a number", v);
-        return v.get<float>();
-    });
+    return Within(Quoted(key), [&] { return JsonFloat(object[key], "a number"); });
 }
 
 float RequiredNumber(const Json& object, const char* key) {
@@ -71,16 +66,9 @@ std::string RequiredText(const Json& object, const char* key) {
 }
 
 void CheckAssetName(const std::string& name, const char* kind) {
-    bool ok = !name.empty() && name.front() != '/' && name.back() != '/';
-    for (size_t i = 0; ok && i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        ok =
-            std::isalnum(c) || c == '_' || c == '-' || c == ' ' || (c == '/' && name[i + 1] != '/');
-    }
-    if (!ok) {
-        throw LoadError("bad " + std::string(kind) + " name " + Quoted(name) +
-                        ": use letters, digits, '_', '-', ' ' and '/' between folder names");
-    }
+    const std::string problem = Assets::NameProblem(name);
+    if (!problem.empty())
+        throw LoadError("bad " + std::string(kind) + " name " + Quoted(name) + ": " + problem);
 }
 
 }  // namespace bb::animjson

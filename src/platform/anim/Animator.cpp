@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimJson.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -11,7 +12,11 @@
 namespace bb {
 
 BB_REFLECT(Animator) {
-    r.Field("controller", &Animator::controller);
+    // Checked as the scene is read, so a bad name is reported with its file and object.
+    r.Field("controller", &Animator::controller, [](const std::string& name) {
+        if (!name.empty())
+            animjson::CheckAssetName(name, "controller");
+    });
     r.Field("speed", &Animator::speed);
     r.Field("applyRootMotion", &Animator::applyRootMotion);
     r.Field("absentParts", &Animator::absentParts);
@@ -49,7 +54,8 @@ bool Animator::Ready() {
         try {
             ctrl_ = AnimationSystem::Of(Engine::Current()).Library().Controller(controller);
         } catch (const LoadError& e) {
-            Engine::Current().Fail(e.what());
+            Engine::Current().Fail(std::string(e.what()) + " (object '" + GetTransform().Path() +
+                                   "')");
         }
     }
     ResetPlayback();

@@ -274,8 +274,9 @@ void Animator::Dispatch(const PassedEvent& passed) {
         const Json& j = e.arg;
         switch (op->argKind) {
             case 1:
-                if (j.is_number())
-                    arg = j.get<int>();
+                // The clip reader keeps numbers within a float's range, not an int's.
+                if (j.is_number() && std::fabs(j.get<double>()) < 2147483648.0)
+                    arg = static_cast<int>(j.get<double>());
                 break;
             case 2:
                 if (j.is_number())

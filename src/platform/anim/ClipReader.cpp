@@ -70,8 +70,12 @@ ClipEvent ReadEvent(const Json& j, float length) {
     e.op = RequiredText(j, "op");
     if (j.contains("arg")) {
         e.arg = j["arg"];
-        if (!e.arg.is_number() && !e.arg.is_boolean() && !e.arg.is_string())
-            Within("'arg'", [&] { ThrowExpected("a number, true/false or a text", e.arg); });
+        Within("'arg'", [&] {
+            if (e.arg.is_number())
+                JsonFloat(e.arg, "a number within a float's range");
+            else if (!e.arg.is_boolean() && !e.arg.is_string())
+                ThrowExpected("a number, true/false or a text", e.arg);
+        });
     }
     return e;
 }

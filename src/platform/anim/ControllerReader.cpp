@@ -35,14 +35,10 @@ AnimParameter ReadParameter(const std::string& name, const Json& j) {
         const Json& d = j["default"];
         switch (p.type) {
             case ParamType::Float:
-                if (!d.is_number())
-                    ThrowExpected("a number", d);
-                p.defaultValue = d.get<float>();
+                p.defaultValue = JsonFloat(d, "a number");
                 break;
             case ParamType::Int:
-                if (!d.is_number_integer())
-                    ThrowExpected("a whole number", d);
-                p.defaultValue = static_cast<float>(d.get<int32_t>());
+                p.defaultValue = static_cast<float>(JsonInt(d, "a whole number"));
                 break;
             case ParamType::Bool:
                 if (!d.is_boolean())
@@ -114,11 +110,8 @@ class ControllerReader {
         } else if (j.contains("equals")) {
             cond.parameter = Parameter(j, "parameter", {ParamType::Int});
             cond.kind = ConditionKind::Equals;
-            Within("'equals'", [&] {
-                if (!j["equals"].is_number_integer())
-                    ThrowExpected("a whole number", j["equals"]);
-            });
-            cond.value = static_cast<float>(j["equals"].get<int32_t>());
+            cond.value = static_cast<float>(
+                Within("'equals'", [&] { return JsonInt(j["equals"], "a whole number"); }));
         } else {
             // Without a test the parameter must be a trigger: a bare bool is a likely slip.
             cond.parameter = Parameter(j, "parameter", {ParamType::Trigger});

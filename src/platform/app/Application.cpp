@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "platform/app/Version.h"
 #include "platform/core/Log.h"
@@ -89,8 +91,13 @@ Application::UrlOpener Application::SystemUrlOpener() {
             Log::Warning("could not start xdg-open to show " + url);
             return;
         }
-        int status = 0;
-        waitpid(pid, &status, WNOHANG);
+        // The opener may outlive its call by seconds (a browser starting); one small thread
+        // waits for it, so no exited opener is left behind as a zombie.
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
     };
 }
 #endif

@@ -85,6 +85,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 return false;
             }
             out = args[++i];
+            // An empty folder or file name would quietly mean the default one.
+            if (out.empty()) {
+                error = a + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -202,6 +207,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     }
     if (o.realtime && !o.headless) {
         error = "--realtime goes with --headless";
+        return std::nullopt;
+    }
+    if (o.levels && !o.autoplay) {
+        error = "--levels goes with --autoplay (the levels the bot plays)";
         return std::nullopt;
     }
     return o;

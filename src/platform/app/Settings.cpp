@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace bb {
@@ -169,10 +170,10 @@ void ApplyObject(const json& object, const std::string& prefix, const std::strin
         if (const SettingDecl* decl = FindSetting(key)) {
             const std::optional<SettingValue> value = FromJson(raw);
             if (!value || !Fits(*decl, *value)) {
-                std::string message = where + ": '" + key + "' " + Expectation(*decl) +
-                                      ", found " + (decl->secret ? kMasked : Shown(raw)) +
-                                      "; using the default";
-                if (!decl->secret) message.append(" ").append(FormatSettingValue(decl->defaultValue));
+                std::string message = where + ": '" + key + "' " + Expectation(*decl) + ", found " +
+                                      (decl->secret ? kMasked : Shown(raw)) + "; using the default";
+                if (!decl->secret)
+                    message.append(" ").append(FormatSettingValue(decl->defaultValue));
                 Log::Warning(message);
                 continue;
             }
@@ -189,37 +190,6 @@ void ApplyObject(const json& object, const std::string& prefix, const std::strin
             Log::Warning(where + ": unknown setting '" + key + "' ignored");
         }
     }
-}
-
-// nlohmann's byte is 1-based and points at the offending character (size + 1 at end of input).
-std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t byte) {
-    const std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) {  // count characters, not UTF-8 continuation bytes
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-// The library's message quotes the token it choked on, which may be part of a secret: cut it.
-std::string ParseReason(const std::string& message) {
-    std::size_t start = message.find("syntax error");
-    if (start == std::string::npos) {
-        return "";
-    }
-    std::string reason = message.substr(start);
-    const std::size_t lastRead = reason.find("; last read:");
-    if (lastRead != std::string::npos) {
-        reason.resize(lastRead);
-    }
-    return reason;
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& text) {
@@ -342,32 +312,43 @@ Settings::Settings() {
 }
 
 Settings Settings::Load(const std::filesystem::path& file) {
-    Settings settings;
     const std::string where = "settings file " + file.string();
     std::error_code ec;
-    const bool exists = fs::exists(file, ec);
-    if (ec) {
+    const fs::file_status status = fs::status(file, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
         Log::Warning(where + ": cannot be checked (" + ec.message() + "); using the defaults");
-        return settings;
+        return Settings();
     }
-    if (!exists) {
+    if (!fs::exists(status)) {
         WriteDefaults(file, where);
-        return settings;
+        return Settings();
+    }
+    if (!fs::is_regular_file(status)) {
+        Log::Error(where + (fs::is_directory(status) ? ": is a folder" : ": is not a plain file") +
+                   ", not a settings file; using the defaults for every setting");
+        return Settings();
+    }
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes) {
+        Log::Error(where + ": is " + std::to_string(size) + " bytes, more than a settings file's " +
+                   std::to_string(kMaxFileBytes) + "; using the defaults for every setting");
+        return Settings();
     }
     std::string text;
     if (!ReadWholeFile(file, text)) {
         Log::Warning(where + ": cannot be read; using the defaults");
-        return settings;
+        return Settings();
     }
+    return FromText(text, where);
+}
+
+Settings Settings::FromText(const std::string& text, const std::string& where) {
+    Settings settings;
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        const auto [line, column] = LineAndColumn(text, e.byte);
-        const std::string reason = ParseReason(e.what());
-        Log::Error(where + ": not valid JSON at line " + std::to_string(line) + ", column " +
-                   std::to_string(column) + (reason.empty() ? "" : " (" + reason + ")") +
-                   "; using the defaults for every setting");
+    if (auto fault = ParseJson(text, root)) {
+        Log::Error(where + ": not valid JSON at line " + std::to_string(fault->line) + ", column " +
+                   std::to_string(fault->column) + " (" + fault->reason +
+                   "); using the defaults for every setting");
         return settings;
     }
     if (!root.is_object()) {

@@ -56,7 +56,12 @@ class Settings {
     /// Reads the file. Missing: defaults, and the file is written out for the player to edit.
     /// Malformed: one error, all defaults, the file left as it is. A bad or unknown entry: one
     /// warning naming the file and key; a bad entry keeps its default, the others apply.
+    /// A folder or a file over kMaxFileBytes: one error, all defaults.
     static Settings Load(const std::filesystem::path& file);
+    /// The same rules over text already read; `where` starts every message.
+    static Settings FromText(const std::string& text, const std::string& where);
+    /// Far above any real settings file; a larger one is not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
     /// The process-wide settings (defaults until SetCurrent). Main thread only.
     static const Settings& Current();

@@ -1,6 +1,7 @@
 // Asset root selection and file reading.
 #include "platform/core/Assets.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,26 @@ std::filesystem::path Assets::Path(const std::string& relative) {
 bool Assets::Exists(const std::string& relative) {
     std::error_code ec;
     return std::filesystem::is_regular_file(Path(relative), ec);
+}
+
+std::string Assets::NameProblem(const std::string& name) {
+    bool ok = !name.empty() && name.back() != '/';
+    bool partStart = true;
+    for (size_t i = 0; ok && i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == '/') {
+            ok = !partStart;
+            partStart = true;
+            continue;
+        }
+        ok = (std::isalnum(c) || c == '_' || c == '-' || c == ' ' || c == '.') &&
+             !(partStart && c == '.');
+        partStart = false;
+    }
+    if (ok)
+        return {};
+    return "use letters, digits, '_', '-', '.' and ' ', with '/' between folder names (no part "
+           "may start with '.')";
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {

@@ -17,6 +17,10 @@ class Assets {
     /// A path under the root; `relative` uses forward slashes.
     static std::filesystem::path Path(const std::string& relative);
     static bool Exists(const std::string& relative);
+    /// Why `name` cannot name a file below a data folder (empty when it can): only letters,
+    /// digits, '_', '-', '.' and spaces, with single '/' between folder names, and no part that
+    /// starts with '.', so no name reaches outside its folder.
+    static std::string NameProblem(const std::string& name);
     /// Reads a whole file; nullopt when it cannot be read.
     static std::optional<std::string> ReadText(const std::string& relative);
 };

@@ -19,11 +19,14 @@ BlockGrid::BlockGrid(int width, int height, int depth)
 
 namespace {
 
+// The same white space that splits words (the C locale's), so a trimmed line always has one.
+constexpr const char* kSpace = " \t\r\f\v";
+
 std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
+    size_t b = s.find_first_not_of(kSpace);
     if (b == std::string::npos)
         return {};
-    size_t e = s.find_last_not_of(" \t\r");
+    size_t e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
 
@@ -65,7 +68,7 @@ class MapReader {
             s = Trim(s);
             if (s.empty())
                 continue;
-            if (s.find_first_of(" \t") != std::string::npos)
+            if (s.find_first_of(kSpace) != std::string::npos)
                 Directive(Words(s));
             else
                 Row(s);

@@ -7,8 +7,15 @@
 
 namespace bb {
 
+namespace {
+void CheckMapName(const std::string& name) {
+    if (std::string problem = Assets::NameProblem(name); !name.empty() && !problem.empty())
+        throw LoadError("bad map name '" + name + "': " + problem);
+}
+}  // namespace
+
 BB_REFLECT(BlockMap) {
-    r.Field("map", &BlockMap::map);
+    r.Field("map", &BlockMap::map, CheckMapName);
 }
 
 void BlockMap::Awake() {
@@ -26,6 +33,7 @@ void BlockMap::Awake() {
 }
 
 void BlockMap::Load() {
+    CheckMapName(map);
     std::string relative = "maps/" + map;
     std::string label = Assets::Path(relative).string();
     auto text = Assets::ReadText(relative);

@@ -2,6 +2,8 @@
 #include "platform/scene/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/scene/Event.h"
@@ -41,15 +43,40 @@ void ThrowExpected(const char* what, const Json& got) {
     throw LoadError(std::string("expected ") + what + ", got " + JsonKind(got));
 }
 
+int JsonInt(const Json& j, const char* what) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    } else {
+        ThrowExpected(what, j);
+    }
+    throw LoadError(std::string("expected ") + what + ", got " + JsonKind(j) +
+                    ", beyond the range of an int (" +
+                    std::to_string(std::numeric_limits<int>::min()) + " to " +
+                    std::to_string(std::numeric_limits<int>::max()) + ")");
+}
+
+float JsonFloat(const Json& j, const char* what) {
+    if (!j.is_number())
+        ThrowExpected(what, j);
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        throw LoadError(std::string("expected ") + what + ", got " + JsonKind(j) +
+                        ", beyond the range of a float (about 3.4e38)");
+    }
+    return static_cast<float>(v);
+}
+
 Vec4 ReadFloats(const Json& j, int count, const char* name) {
     if (!j.is_array() || static_cast<int>(j.size()) != count)
         ThrowExpected(name, j);
     Vec4 v(0);
-    for (int i = 0; i < count; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number())
-            ThrowExpected(name, j);
-        v[i] = j[static_cast<size_t>(i)].get<float>();
-    }
+    for (int i = 0; i < count; ++i)
+        v[i] = JsonFloat(j[static_cast<size_t>(i)], name);
     return v;
 }
 
@@ -188,13 +215,9 @@ OpArg ReadArg(const Json& j, size_t kind, FieldContext& ctx) {
         case 0:
             return std::monostate{};
         case 1:
-            if (!j.is_number_integer())
-                ThrowExpected("an int argument", j);
-            return j.get<int>();
+            return JsonInt(j, "an int argument");
         case 2:
-            if (!j.is_number())
-                ThrowExpected("a number argument", j);
-            return j.get<float>();
+            return JsonFloat(j, "a number argument");
         case 3:
             if (!j.is_boolean())
                 ThrowExpected("a bool argument", j);

@@ -78,8 +78,13 @@ struct FieldCodec;
         static void Copy(Type& dst, const Type& src, const RefRemap&) { dst = src; } \
     };
 
-BB_SIMPLE_CODEC(int, "int", j.is_number_integer(), j.get<int>())
-BB_SIMPLE_CODEC(float, "float", j.is_number(), j.get<float>())
+/// A whole number that fits an int; anything else (a fraction, 3000000000) throws "expected WHAT".
+int JsonInt(const Json& j, const char* what = "int");
+/// A number that stays finite as a float (1e39 does not); anything else throws "expected WHAT".
+float JsonFloat(const Json& j, const char* what = "float");
+
+BB_SIMPLE_CODEC(int, "int", true, JsonInt(j))
+BB_SIMPLE_CODEC(float, "float", true, JsonFloat(j))
 BB_SIMPLE_CODEC(bool, "bool", j.is_boolean(), j.get<bool>())
 BB_SIMPLE_CODEC(std::string, "text", j.is_string(), j.get<std::string>())
 #undef BB_SIMPLE_CODEC
@@ -337,6 +342,19 @@ class Reflector {
                                 remap);
         };
         info_.fields_.push_back(std::move(f));
+    }
+
+    /// A field whose file value must also pass `check`, which throws LoadError saying why (the
+    /// loader adds the file, object and field).
+    template <class F, class Check>
+    void Field(const char* name, F T::*member, Check check) {
+        Field(name, member);
+        auto read = std::move(info_.fields_.back().read);
+        info_.fields_.back().read = [member, check, read](Component& c, const Json& j,
+                                                          FieldContext& ctx) {
+            read(c, j, ctx);
+            check(static_cast<const T&>(c).*member);
+        };
     }
 
     /// An enum field, written in files by the names given here.

@@ -5,33 +5,22 @@
 #include <functional>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace bb {
+namespace {
+constexpr int kMaxObjectDepth = 64;
+}  // namespace
 
 Json ParseJsonText(const std::string& text, const std::string& label) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t pos = std::min(static_cast<size_t>(e.byte), text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line..": keep the
-        // reason.
-        size_t colon = what.rfind(": ");
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                        ": malformed JSON: " + reason);
+    Json doc;
+    if (auto fault = ParseJson(text, doc)) {
+        throw LoadError(label + ":" + std::to_string(fault->line) + ":" +
+                        std::to_string(fault->column) + ": malformed JSON: " + fault->reason);
     }
+    return doc;
 }
 
 Json ReadJsonAsset(const std::string& relative) {
@@ -55,7 +44,8 @@ class FileContext : public RefResolver {
         std::string where;
     };
 
-    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath) {
+    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath,
+                            int depth = 0) {
         if (!j.is_object())
             Fail(parentPath, "expected an object entry, got " + JsonKind(j));
         std::string name =
@@ -115,11 +105,12 @@ class FileContext : public RefResolver {
             object->activeSelf_ = j["active"].get<bool>();
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 ||
-                j["layer"].get<int>() > 31) {
-                Fail(path, "layer: expected an int from 0 to 31, got " + JsonKind(j["layer"]));
+            const Json& layer = j["layer"];
+            if (!layer.is_number_integer() || layer.get<int64_t>() < 0 ||
+                layer.get<int64_t>() > 31) {
+                Fail(path, "layer: expected an int from 0 to 31, got " + JsonKind(layer));
             }
-            object->SetLayer(j["layer"].get<int>());
+            object->SetLayer(static_cast<int>(layer.get<int64_t>()));
         }
         Transform& t = object->GetTransform();
         try {
@@ -133,7 +124,7 @@ class FileContext : public RefResolver {
             }
             if (j.contains("scale")) {
                 if (j["scale"].is_number()) {
-                    t.SetLocalScale(Vec3(j["scale"].get<float>()));
+                    t.SetLocalScale(Vec3(JsonFloat(j["scale"], "scale [x, y, z] or a number")));
                 } else {
                     Vec4 v = ReadFloats(j["scale"], 3, "scale [x, y, z] or a number");
                     t.SetLocalScale({v.x, v.y, v.z});
@@ -163,8 +154,13 @@ class FileContext : public RefResolver {
             const Json& list = j["children"];
             if (!list.is_array())
                 Fail(path, "children: expected a list");
+            // Every object below is built, moved and drawn by walking the tree.
+            if (!list.empty() && depth + 1 >= kMaxObjectDepth) {
+                Fail(path, "children: objects nested deeper than " +
+                               std::to_string(kMaxObjectDepth) + " levels");
+            }
             for (const Json& c : list)
-                BuildObject(c, &t, path);
+                BuildObject(c, &t, path, depth + 1);
         }
         return object;
     }
@@ -428,6 +424,10 @@ std::vector<GameObject*> SceneLoader::BuildScene(const std::string& name) {
 std::vector<GameObject*> SceneLoader::BuildFromText(const std::string& text,
                                                     const std::string& label) {
     return BuildDocument(ParseJsonText(text, label), label, false);
+}
+
+GameObject* SceneLoader::PrefabFromText(const std::string& text, const std::string& label) {
+    return BuildDocument(ParseJsonText(text, label), label, true).front();
 }
 
 GameObject* SceneLoader::Prefab(const std::string& name) {

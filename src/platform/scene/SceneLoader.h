@@ -30,6 +30,8 @@ class SceneLoader {
     std::vector<GameObject*> BuildScene(const std::string& name);
     /// Builds objects from JSON text in a file's form (for tests and tools).
     std::vector<GameObject*> BuildFromText(const std::string& text, const std::string& label);
+    /// A prefab template from text in a prefab file's form, not kept by name (for tools).
+    GameObject* PrefabFromText(const std::string& text, const std::string& label);
     /// The template of a prefab, loaded once. Throws LoadError.
     GameObject* Prefab(const std::string& name);
 

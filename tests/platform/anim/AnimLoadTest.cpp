@@ -1,8 +1,10 @@
 // Reading clip and controller files: shared data, and errors that point at the bad spot.
+#include "platform/anim/AnimReaders.h"
 #include "platform/anim/AnimTestSupport.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace bb::test {
 
@@ -44,6 +46,44 @@ TEST_F(AnimLoad, BadFilesNameTheFileThePlaceAndTheField) {
         } catch (const LoadError& e) {
             for (const std::string& part : c.parts)
                 EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(AnimLoad, AControllerNameThatLeavesItsFolderIsRefusedWithTheSceneFileAndObject) {
+    for (const char* name : {"../controllers/Test", "/etc/passwd", "Sub//Walker"}) {
+        SCOPED_TRACE(name);
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Dummy", "components": [{"type": "Animator", )") +
+            R"("fields": {"controller": ")" + name + R"("}}]}]})";
+        try {
+            engine->Loader().BuildFromText(text, "dummy.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("dummy.json: object 'Dummy': component 'Animator"
+                                                 "': field 'controller': bad controller name"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(AnimLoad, ClipNumbersBeyondTheirKindAreRefusedNotWrapped) {
+    const struct {
+        const char* json;
+        const char* part;
+    } cases[] = {
+        {R"({"length": 1e39})", "'length': expected a number, got number 1e+39"},
+        {R"({"length": 1, "events": [{"time": 0.5, "op": "PingWith", "arg": 1e300}]})",
+         "event 0: 'arg': expected a number within a float's range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            ReadClip(Json::parse(c.json), "Clip");
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.part), std::string::npos) << e.what();
         }
     }
 }

@@ -61,6 +61,27 @@ TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
     fs::remove(script);
 }
 
+TEST(Host, BadUseOfTheCommandLineExitsTwoWithTheReason) {
+    test::BlockbowRun run("bad-use");
+    const struct {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--headless --autoplay --levels 3-1", "--levels needs level numbers from 1"},
+        {"--headless --autoplay --levels x", "--levels needs level numbers from 1"},
+        {"--headless --levels 1-5", "--levels goes with --autoplay"},
+        {"--headless --data-dir ''", "--data-dir needs a value, got an empty one"},
+        {"--headless --input '" + run.Dir().string() + "'", "is a folder, not an input script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The runner's own --data-dir comes after: the bad one is still refused.
+        RunResult r = run.Run(c.args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 TEST(Host, ASecondCopyOnTheSameDataFolderIsToldAndSavesNothing) {
     test::BlockbowRun run("second-copy");
     // This test holds the store as a first copy of the game would.
@@ -109,7 +130,10 @@ TEST(Host, ParsesTheDocumentedOptions) {
                                                {"--skill", "novice"},
                                                {"--episode", "1"},
                                                {"--autoplay", "--episode", "3"},
-                                               {"--autoplay", "--episode", "1", "--levels", "2"}}) {
+                                               {"--autoplay", "--episode", "1", "--levels", "2"},
+                                               {"--levels", "1-5"},
+                                               {"--data-dir", ""},
+                                               {"--config-dir", ""}}) {
         EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -222,6 +222,9 @@ TEST_F(SettingsFile, MalformedJsonIsOneErrorWithLineAndColumnAndTheFileIsKept) {
         {"{\"links\": {\"more_games_ios\": \"\xC3\xA9\", x}}", "line 1, column 35"},
         {"{\n  \"dev\": {\"keys\": true}\n", "line 3, column 1"},
         {"", "line 1, column 1"},
+        // A number beyond a double once aborted every start.
+        {R"({"audio": {"music_volume": 1e400}})", "line 1, column 28 (a number out of range"},
+        {std::string(300, '[') + std::string(300, ']'), "line 1, column 257 (nested deeper"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -244,6 +247,30 @@ TEST_F(SettingsFile, MalformedJsonIsOneErrorWithLineAndColumnAndTheFileIsKept) {
     EXPECT_TRUE(Settings::Load(file_) == Settings());
     EXPECT_EQ(CountLevel(capture, LogLevel::Error), 1);
     EXPECT_EQ(ReadText(file_), "[1, 2]");
+}
+
+TEST_F(SettingsFile, AFolderOrAnOversizedFileIsOneErrorAndLeftAsItIs) {
+    fs::create_directories(file_);
+    {
+        LogCapture capture;
+        EXPECT_TRUE(Settings::Load(file_) == Settings());
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_NE(capture.Lines()[0].text.find("settings file " + file_.string() + ": is a folder"),
+                  std::string::npos)
+            << capture.Lines()[0].text;
+        EXPECT_TRUE(fs::is_directory(file_));
+    }
+    fs::remove(file_);
+    // Valid JSON, but no settings file is this large: it is not read into memory.
+    Write("{\"audio\": {}" + std::string(Settings::kMaxFileBytes, ' ') + "}");
+    LogCapture capture;
+    EXPECT_TRUE(Settings::Load(file_) == Settings());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(capture.Lines()[0].text.find("more than a settings file's 1048576"),
+              std::string::npos)
+        << capture.Lines()[0].text;
+    EXPECT_EQ(fs::file_size(file_), Settings::kMaxFileBytes + 13);
 }
 
 TEST_F(SettingsFile, MissingFileIsWrittenWithEveryDefaultAndReadsBackEqual) {

@@ -84,6 +84,14 @@ TEST(BlockMapFormat, TheDocumentedExampleIsAValidMap) {
     EXPECT_EQ(g.At(0, 0, 0), BlockKind::Dirt);
 }
 
+TEST(BlockMapFormat, FormFeedsAndVerticalTabsAreWhiteSpaceLikeSpaces) {
+    // A line of such characters alone once crashed the reader.
+    BlockGrid g = ParseBlockMap("size 2 1 1\n\f \v\npalette\fS stone \v\nlayer\v0\n\f\n\fS.\v\n",
+                                "maps/ws.map");
+    EXPECT_EQ(g.At(0, 0, 0), BlockKind::Stone);
+    EXPECT_EQ(g.At(1, 0, 0), BlockKind::Air);
+}
+
 TEST(BlockMapFormat, MalformedMapsNameTheFileAndLine) {
     struct Case {
         const char* what;
@@ -150,6 +158,23 @@ TEST(BlockMapComponent, BrokenMapFileStopsTheRunNamingFileAndLine) {
         EXPECT_NE(engine.FatalError().find("missing.map: cannot read the map file"),
                   std::string::npos)
             << engine.FatalError();
+    }
+    // A map name is a file in the maps folder, never a path out of it.
+    for (const char* name : {"../scenes/Menu.json", "/etc/passwd", "sub/../../x.map", ".hidden"}) {
+        SCOPED_TRACE(name);
+        Engine engine;
+        const std::string text = std::string(R"({"objects": [{"name": "Level", "components": [)") +
+                                 R"({"type": "BlockMap", "fields": {"map": ")" + name +
+                                 R"("}}]}]})";
+        try {
+            engine.Loader().BuildFromText(text, "scene.json");
+            ADD_FAILURE() << "no error";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("scene.json: object 'Level': component 'BlockMap"
+                                                 "': field 'map': bad map name"),
+                      std::string::npos)
+                << e.what();
+        }
     }
     Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
 }

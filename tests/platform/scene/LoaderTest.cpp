@@ -2,6 +2,8 @@
 // data.
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 
 #include "platform/scene/SceneTestSupport.h"
 
@@ -91,6 +93,21 @@ struct BadCase {
     const char* message;  // a part of the error text
 };
 
+// A root with `levels` objects nested below it, one per level.
+const char* NestedChildren(int levels) {
+    static std::map<int, std::string> texts;
+    std::string& text = texts[levels];
+    if (text.empty()) {
+        text = R"({"objects": [{"name": "L")";
+        for (int i = 0; i < levels; ++i)
+            text += R"(, "children": [{"name": "L")";
+        for (int i = 0; i < levels; ++i)
+            text += "}]";
+        text += "}]}";
+    }
+    return text.c_str();
+}
+
 class LoaderErrors : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(LoaderErrors, NamesFileObjectAndFieldAndLeavesNothingBehind) {
@@ -156,8 +173,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "BindingArgMissing",
             R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"onPoke": [{"target": "A", "component": "Probe", "op": "PokeWith"}]}}]}]})",
-            "PokeWith takes an argument"}),
+            "PokeWith takes an argument"},
+        // Numbers beyond what a field can hold are refused, never wrapped or made infinite.
+        BadCase{"NumberBeyondADouble",
+                "{\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
+                "level.json:1:41: malformed JSON: a number out of range"},
+        BadCase{
+            "IntBeyondInt",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3000000000}}]}]})",
+            "field 'count': expected int, got int 3000000000, beyond the range of an int"},
+        BadCase{
+            "IntWrappingToASmallOne",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"numbers": [4294967301]}}]}]})",
+            "field 'numbers': item 0: expected int, got int 4294967301"},
+        BadCase{
+            "NegativeIntBeyondInt",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2147483649}}]}]})",
+            "beyond the range of an int"},
+        BadCase{
+            "FloatBeyondFloat",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
+            "field 'speed': expected float, got number 1e+39, beyond the range of a float"},
+        BadCase{"VectorBeyondFloat", R"({"objects": [{"name": "A", "scale": [1, -1e39, 1]}]})",
+                "object 'A': expected scale [x, y, z] or a number, got number -1e+39"},
+        BadCase{"LayerOf2To32", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                "object 'A': layer: expected an int from 0 to 31, got int 4294967296"},
+        // Deep trees: a clear error, not a stack overflow.
+        BadCase{"ChildrenTooDeep", NestedChildren(64),
+                "children: objects nested deeper than 64 levels"},
+        BadCase{"JsonTooDeep", NestedChildren(50000),
+                "malformed JSON: nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loader, TheDeepestTreeAllowedLoadsWithNumbersAtTheirLimits) {
+    auto roots = Build(NestedChildren(63));
+    Transform* t = &roots[0]->GetTransform();
+    int depth = 0;
+    while (!t->Children().empty()) {
+        t = t->Children()[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 63);
+    auto edge = Build(R"({"objects": [{"name": "A", "layer": 31, "components": [{"type": "Probe",
+        "fields": {"count": -2147483648, "numbers": [2147483647], "speed": -3.4e38}}]}]})");
+    auto* probe = edge[0]->GetComponent<Probe>();
+    EXPECT_EQ(probe->count, std::numeric_limits<int>::min());
+    EXPECT_EQ(probe->numbers, std::vector<int>{std::numeric_limits<int>::max()});
+    EXPECT_FLOAT_EQ(probe->speed, -3.4e38f);
+}
 
 TEST_F(Loader, BuildListNamesAMissingScene) {
     namespace fs = std::filesystem;
