@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bot/AutoPlay.h"
+#include "bot/BotSkill.h"
 #include "bot/EpisodeBot.h"
 #include "platform/app/Host.h"
 
@@ -16,7 +17,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blockbow: %s\n%s", error.c_str(), bb::UsageText().c_str());
         return 2;
     }
-    if (options->levels && !bb::AutoPlay::ParseLevels(*options->levels, error)) {
+    // The bot's own options are bad use of the command line too, found before anything starts.
+    if (options->skill && !bb::BotSkill::Named(*options->skill))
+        error = "--skill needs one of " + bb::BotSkill::Names() + ", got '" + *options->skill + "'";
+    else if (options->levels)
+        bb::AutoPlay::ParseLevels(*options->levels, error);
+    if (!error.empty()) {
         std::fprintf(stderr, "blockbow: %s\n%s", error.c_str(), bb::UsageText().c_str());
         return 2;
     }

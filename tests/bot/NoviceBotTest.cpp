@@ -136,7 +136,7 @@ TEST(NoviceExecutable, PrintsOneLineOfWinsPerLevelAndRefusesAnUnknownSkill) {
         << seeds.output;
 
     RunResult bad = run.Run("--headless --autoplay --skill master" + assets);
-    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_EQ(bad.code, 2) << bad.output;  // bad use of the command line
     EXPECT_NE(bad.output.find("--skill needs one of expert, novice, got 'master'"),
               std::string::npos)
         << bad.output;

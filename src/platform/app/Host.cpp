@@ -197,20 +197,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--episode plays a day of an episode: leave out --levels and --seeds";
         return std::nullopt;
     }
-    if ((o.skill || o.seeds || o.loseOnce || o.arrows) && !o.autoplay) {
+    if ((o.skill || o.seeds || o.loseOnce || o.arrows || o.levels) && !o.autoplay) {
         error = std::string(o.skill      ? "--skill"
                             : o.seeds    ? "--seeds"
                             : o.loseOnce ? "--lose-once"
-                                         : "--arrows") +
+                            : o.arrows   ? "--arrows"
+                                         : "--levels") +
                 " goes with --autoplay";
         return std::nullopt;
     }
     if (o.realtime && !o.headless) {
         error = "--realtime goes with --headless";
-        return std::nullopt;
-    }
-    if (o.levels && !o.autoplay) {
-        error = "--levels goes with --autoplay (the levels the bot plays)";
         return std::nullopt;
     }
     return o;

@@ -70,6 +70,7 @@ TEST(Host, BadUseOfTheCommandLineExitsTwoWithTheReason) {
         {"--headless --autoplay --levels 3-1", "--levels needs level numbers from 1"},
         {"--headless --autoplay --levels x", "--levels needs level numbers from 1"},
         {"--headless --levels 1-5", "--levels goes with --autoplay"},
+        {"--headless --autoplay --skill clumsy", "--skill needs one of"},
         {"--headless --data-dir ''", "--data-dir needs a value, got an empty one"},
         {"--headless --input '" + run.Dir().string() + "'", "is a folder, not an input script"},
     };
