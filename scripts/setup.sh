@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs; quiet and quick when all are present.
-# --web adds the WebAssembly tools (emscripten, Debian's source entries, Chromium, playwright-core).
+# --web adds the WebAssembly tools (emscripten, Debian's source entries, Chromium, playwright-core);
+# --sanitizers and --fuzz add what CI's sanitizer build and fuzz targets need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 web=0
+extra=()
 for arg in "$@"; do
   case "$arg" in
     --web) web=1 ;;
-    *) echo "setup: unknown option '$arg' (use --web)" >&2; exit 2 ;;
+    --sanitizers) extra+=(libasan8 libubsan1) ;;
+    --fuzz) extra+=(clang libclang-rt-14-dev) ;;
+    *) echo "setup: unknown option '$arg' (use --web, --sanitizers, --fuzz)" >&2; exit 2 ;;
   esac
 done
 
@@ -20,6 +24,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev fonts-dejavu-core
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
 )
+PACKAGES+=("${extra[@]}")
 if [ "$web" -eq 1 ]; then
   # dpkg-dev runs `apt-get source`; tcl makes SQLite's single-file source; brotli and gzip measure sizes.
   PACKAGES+=(emscripten dpkg-dev tcl chromium python3 brotli gzip curl ca-certificates)
