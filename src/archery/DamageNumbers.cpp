@@ -74,7 +74,9 @@ void DamageNumbers::Place(Number& number) const {
     GameObject* label = number.label.Get();
     if (!label)
         return;
-    Camera* camera = Camera::Main();
+    // The view on top: the last-kill camera while it follows an arrow.
+    const std::vector<Camera*> cameras = Camera::AllEnabled();
+    Camera* camera = cameras.empty() ? nullptr : cameras.back();
     const Vec3 screen = camera ? camera->WorldToScreenPoint(PointNow(number)) : Vec3(0, 0, -1);
     if (screen.z <= 0) {
         label->SetActive(false);  // behind the view

@@ -78,6 +78,24 @@ void ParticleBurst::Emit() {
     }
 }
 
+void ParticleBurst::PlaceStill(const std::vector<Vec3>& points, float edge, const Color& color,
+                               bool add) {
+    if (!add)
+        particles_.clear();
+    for (const Vec3& at : points) {
+        Particle p;
+        p.position = at;
+        p.velocity = Vec3(0);
+        p.spinAxis = Math::Up;
+        p.spin = 0;
+        p.age = 0;
+        p.life = 1e9f;
+        p.size = edge;
+        p.color = color;
+        particles_.push_back(p);
+    }
+}
+
 bool ParticleBurst::Sounding() const {
     // An effect's sound often outlasts its sparks (a blast's rumble); it goes when both are done.
     for (const AudioSource* source : GetGameObject().GetComponents<AudioSource>()) {

@@ -49,6 +49,10 @@ class ParticleBurst : public Behaviour {
     void Update() override;
     /// Throws out `count` more particles now.
     void Emit();
+    /// Replaces the particles with still ones at `points` (a marker drawn anew each frame), or
+    /// adds them to those there when `add`.
+    void PlaceStill(const std::vector<Vec3>& points, float edge, const Color& color,
+                    bool add = false);
     const std::vector<Particle>& Particles() const { return particles_; }
     /// Current size of a particle: it shrinks away over its last half of life.
     static float SizeNow(const Particle& p);

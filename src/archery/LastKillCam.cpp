@@ -1,0 +1,162 @@
+// Watching the player's arrows for the one that will make the last kill, and the follow view.
+#include "archery/LastKillCam.h"
+
+#include "archery/ArrowFlight.h"
+#include "archery/HitDetection.h"
+#include "archery/Player.h"
+#include "enemies/Enderman.h"
+#include "enemies/ThirdPersonCharacter.h"
+#include "flow/ModalPanel.h"
+#include "flow/SceneVocabulary.h"
+#include "flow/WinChecker.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace bb {
+
+BB_REFLECT(LastKillCam) {
+    r.Field("View", &LastKillCam::View);
+    r.Field("SlowScale", &LastKillCam::SlowScale);
+    r.Field("LookAhead", &LastKillCam::LookAhead);
+    r.Field("Behind", &LastKillCam::Behind);
+    r.Field("Above", &LastKillCam::Above);
+    r.Field("HoldSeconds", &LastKillCam::HoldSeconds);
+    r.Op("Skip", &LastKillCam::Skip);
+}
+
+namespace {
+bool PlayerAlive() {
+    GameObject* player = GameObject::FindWithTag(Tags::Player);
+    const auto* body = player ? player->GetComponent<Player>() : nullptr;
+    return body && body->HP > 0 && !body->Died;
+}
+
+bool AnyPressNow() {
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))
+        return true;
+    for (const PointerState& pointer : Input::Pointers()) {
+        if (pointer.down && pointer.phase == PointerPhase::Began)
+            return true;
+    }
+    return false;
+}
+
+float ZoneDamage(const Collider& zone, const ThirdPersonCharacter& body) {
+    if (zone.CompareTag(Tags::Head))
+        return body.HeadDamage;
+    if (zone.CompareTag(Tags::Body))
+        return body.BodyDamage;
+    if (zone.CompareTag(Tags::Limb))
+        return body.LimbDamage;
+    return 0;
+}
+}  // namespace
+
+bool LastKillCam::OneEnemyLeft() const {
+    const auto* checker = GetComponent<WinChecker>();
+    return checker && !checker->Win && !checker->loose &&
+           checker->EnemiesCounter - checker->DeadEnemies == 1;
+}
+
+ThirdPersonCharacter* LastKillCam::LastVictimOf(GameObject& arrow) const {
+    const auto* rb = arrow.GetComponent<Rigidbody>();
+    if (!rb || rb->IsKinematic())
+        return nullptr;
+    const ArrowFlightPath path = ArrowFlight::Predict(
+        arrow.GetTransform().Position(), rb->Velocity(), LookAhead, ArrowFlight::ShapeOf(arrow));
+    if (!path.hit || !path.collider)
+        return nullptr;
+    const auto* marker = path.collider->GetComponent<HitDetection>();
+    GameObject* creature = marker ? marker->Enemy.Get() : nullptr;
+    auto* body = creature ? creature->GetComponent<ThirdPersonCharacter>() : nullptr;
+    if (!body || body->IsDead() || creature->GetComponent<Enderman>() ||
+        !creature->CompareTag(Tags::Enemy))
+        return nullptr;
+    return ZoneDamage(*path.collider, *body) >= body->HP ? body : nullptr;
+}
+
+void LastKillCam::Update() {
+    if (active_) {
+        // A pause or an offer took time over: the view goes back, the time is theirs.
+        if (Time::TimeScale() != SlowScale || ModalPanel::AnyOpen()) {
+            active_ = false;
+            End();
+            return;
+        }
+        if (AnyPressNow()) {
+            Skip();
+            return;
+        }
+        GameObject* arrow = arrow_.Get();
+        if (!arrow || !arrow->ActiveInHierarchy()) {
+            if (hold_ < 0)
+                hold_ = HoldSeconds;
+            hold_ -= Time::UnscaledDeltaTime();
+            if (hold_ <= 0)
+                Skip();
+        }
+        return;
+    }
+    if (!View || Time::TimeScale() != 1 || ModalPanel::AnyOpen() || !OneEnemyLeft() ||
+        !PlayerAlive())
+        return;
+    for (GameObject* arrow : GameObject::FindGameObjectsWithTag(Tags::Arrow)) {
+        if (ThirdPersonCharacter* victim = LastVictimOf(*arrow)) {
+            Begin(*arrow, *victim);
+            return;
+        }
+    }
+}
+
+void LastKillCam::Begin(GameObject& arrow, ThirdPersonCharacter& victim) {
+    active_ = true;
+    arrow_ = &arrow;
+    victim_ = &victim.GetGameObject();
+    hold_ = -1;
+    Time::SetTimeScale(SlowScale);
+    if (Camera* main = Camera::Main())
+        View->fieldOfView = main->fieldOfView;
+    View->GetGameObject().SetActive(true);
+    LateUpdate();
+}
+
+void LastKillCam::Skip() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (Time::TimeScale() == SlowScale)
+        Time::SetTimeScale(1);
+    End();
+}
+
+void LastKillCam::End() {
+    arrow_ = nullptr;
+    victim_ = nullptr;
+    if (View)
+        View->GetGameObject().SetActive(false);
+}
+
+void LastKillCam::LateUpdate() {
+    if (!active_ || !View)
+        return;
+    Transform& eye = View->GetTransform();
+    GameObject* arrow = arrow_.Get();
+    if (arrow && arrow->ActiveInHierarchy()) {
+        const Transform& shaft = arrow->GetTransform();
+        const Vec3 along = shaft.Forward();
+        eye.SetPosition(shaft.Position() - along * Behind + Math::Up * Above);
+        eye.SetRotation(Math::LookRotation(shaft.Position() + along * 2.0f - eye.Position()));
+        return;
+    }
+    // The arrow has struck: the view stays where it was and watches the creature fall.
+    if (GameObject* victim = victim_.Get()) {
+        const Vec3 chest = victim->GetTransform().Position() + Vec3(0, 0.9f, 0);
+        const Quat look = Math::LookRotation(chest - eye.Position());
+        eye.SetRotation(
+            Math::Slerp(eye.Rotation(), look, Math::Clamp01(6 * Time::UnscaledDeltaTime())));
+    }
+}
+
+}  // namespace bb

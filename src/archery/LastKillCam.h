@@ -1,0 +1,45 @@
+// The last kill of a level in slow motion: once the arrow in flight will surely kill the last
+// enemy, time slows and a camera follows the arrow to its kill and stays on the fall for a
+// moment. Any click or press skips it.
+#pragma once
+
+#include "platform/scene/Engine.h"
+
+namespace bb {
+
+class Camera;
+class ThirdPersonCharacter;
+
+class LastKillCam : public Behaviour {
+    BB_COMPONENT(LastKillCam, Behaviour)
+  public:
+    /// The follow camera, shown only while the slow motion lasts.
+    Ref<Camera> View;
+    float SlowScale = 0.3f;
+    /// Seconds of flight ahead within which a coming kill is trusted to happen.
+    float LookAhead = 0.6f;
+    float Behind = 1.6f;
+    float Above = 0.35f;
+    /// Real seconds on the falling creature after the arrow struck.
+    float HoldSeconds = 1.1f;
+
+    bool Active() const { return active_; }
+    /// Ends the slow motion now.
+    void Skip();
+
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    ThirdPersonCharacter* LastVictimOf(GameObject& arrow) const;
+    bool OneEnemyLeft() const;
+    void Begin(GameObject& arrow, ThirdPersonCharacter& victim);
+    void End();
+
+    bool active_ = false;
+    Ref<GameObject> arrow_;
+    Ref<GameObject> victim_;
+    float hold_ = -1;  // real seconds left on the fall; below 0 while the arrow flies
+};
+
+}  // namespace bb
