@@ -43,17 +43,11 @@ void DesktopAimBinding::Release(RotatingBtn& button) {
 
 void DesktopAimBinding::Look(RotatingBtn& button, bool on) {
     looking_ = on;
-    Rotation_Panel* panel =
-        button.RoatatingPanel ? button.RoatatingPanel->GetComponent<Rotation_Panel>() : nullptr;
-    if (!panel)
-        return;
-    if (on) {
-        panel->isDragging = true;
-        panel->_pointer = MousePointerId;
-        panel->_lastPos = Input::MousePosition();
-    } else if (panel->_pointer == MousePointerId) {
-        panel->isDragging = false;
-        panel->_rotateAngle = Vec3(0);
+    if (Rotation_Panel* panel = Rotation_Panel::Of(button.RoatatingPanel)) {
+        if (on)
+            panel->FollowPointer(MousePointerId);
+        else
+            panel->StopFollowing(MousePointerId);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "archery/FirstPersonController.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Random.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -93,13 +94,14 @@ void PlayerViewRay::ShowPutButton(bool shown) {
 }
 
 void PlayerViewRay::Update() {
-    const bool action = Input::GetKeyDown(KeyCode::E);
+    // A gamepad's X is E and its Y is Q.
+    const bool action = Input::GetKeyDown(KeyCode::E) || Gamepad::GetButtonDown(GamepadButton::X);
     if (action && !PromptShown())
         ThrowClick();
     if (action)
         OnPointerDown();
     // The desktop has no put-down button: Q puts the carried object down.
-    if (desktop_ && Input::GetKeyDown(KeyCode::Q))
+    if (desktop_ && (Input::GetKeyDown(KeyCode::Q) || Gamepad::GetButtonDown(GamepadButton::Y)))
         Put();
 
     RaycastHit hit;

@@ -36,4 +36,17 @@ Vec3 Rotation_Panel::MY_GetAngle() {
     return _rotateAngle;
 }
 
+void Rotation_Panel::FollowPointer(int pointer) {
+    isDragging = true;
+    _pointer = pointer;
+    _lastPos = Input::PointerPosition(pointer);
+}
+
+void Rotation_Panel::StopFollowing(int pointer) {
+    if (_pointer != pointer)
+        return;
+    isDragging = false;
+    _rotateAngle = Vec3(0);
+}
+
 }  // namespace bb

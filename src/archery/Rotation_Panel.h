@@ -27,6 +27,16 @@ class Rotation_Panel : public Behaviour, public PointerDownHandler, public Point
 
     /// (dx, dy, 0): the pointer's movement in screen units since the previous reading.
     Vec3 MY_GetAngle();
+
+    /// The panel on `object`, if any.
+    static Rotation_Panel* Of(const Ref<GameObject>& object) {
+        return object ? object->GetComponent<Rotation_Panel>() : nullptr;
+    }
+    /// A control that is not a press on the panel (a mouse's right drag, a gamepad's sticks)
+    /// takes the drag over with its own pointer, from where that pointer is now.
+    void FollowPointer(int pointer);
+    /// Ends the drag if `pointer` holds it.
+    void StopFollowing(int pointer);
 };
 
 }  // namespace bb

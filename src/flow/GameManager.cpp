@@ -13,6 +13,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Slider.h"
@@ -116,12 +117,18 @@ void GameManager::Update() {
     }
     // Escape acts on the panel on top (back out of settings, resume from the pause); over
     // play it pauses, and over panels without a way back it does nothing.
-    if (Input::GetKeyDown(KeyCode::Escape) && !ModalPanel::Back()) {
+    // A gamepad's Start is Escape; its B backs out of panels and the pause, never into them.
+    const bool escape =
+        Input::GetKeyDown(KeyCode::Escape) || Gamepad::GetButtonDown(GamepadButton::Start);
+    if (escape && !ModalPanel::Back()) {
         if (paused) {
             Resume();
         } else {
             Pause();
         }
+    } else if (!escape && Gamepad::GetButtonDown(GamepadButton::B) && !ModalPanel::Back() &&
+               paused) {
+        Resume();
     }
     if (CameraSens) {
         if (Slider* slider = SensitivitySlider())

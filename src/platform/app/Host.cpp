@@ -19,6 +19,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlGamepad.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
@@ -364,7 +365,11 @@ std::optional<int> HostRun::Start() {
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
     // Engine systems exist before any scene, so no component adds one mid-frame.
-    InputSystem::Of(engine);
+    InputSystem& input = InputSystem::Of(engine);
+    // A headless bot run is not steered by a pad lying about; a script may bring its own.
+    if (window_ || script_)
+        input.AddSource(
+            std::make_unique<SdlGamepad>(input, SdlGamepad::DefaultMappingFiles(configDir)));
     if (options.record) {
         std::string error;
         recorder_ = InputRecorder::Start(engine, *options.record, error);

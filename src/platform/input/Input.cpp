@@ -77,6 +77,8 @@ Vec2 Input::MouseDelta() {
 }
 
 Vec2 Input::PointerPosition(int id) {
+    if (id == GamepadPointerId)
+        return Reg().GamepadPointer();
     if (const PointerState* p = Reg().Pointer(id))
         return p->position;
     return id == MousePointerId ? Reg().MousePosition() : Vec2(0);

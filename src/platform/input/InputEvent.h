@@ -12,6 +12,8 @@ namespace bb {
 
 /// The id of the pointer that the left mouse button drives; touches use ids 0 and up.
 constexpr int MousePointerId = -1;
+/// The id of the pointer that a gamepad's sticks move; it presses nothing in the UI.
+constexpr int GamepadPointerId = -2;
 
 enum class InputEventKind : uint8_t {
     KeyDown,

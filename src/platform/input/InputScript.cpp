@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/input/Gamepad.h"
+
 namespace bb {
 namespace {
 
@@ -140,6 +142,59 @@ class ScriptBuilder {
             Event(up, a == Action::Tap ? 1 : 0);
     }
 
+    void Pad(const std::string& what, int index, float value, Vec2 stick, uint64_t later = 0) {
+        ScriptStep s;
+        s.frame = cursor + later;
+        s.line = line;
+        s.kind = ScriptStep::Kind::Pad;
+        s.target = what;
+        s.event.index = index;
+        s.event.value = value;
+        s.event.position = stick;
+        steps.push_back(std::move(s));
+    }
+
+    static int Side(LineParser& p) {
+        std::string side = p.Word("left or right");
+        if (side != "left" && side != "right")
+            throw LineError("expected left or right, got '" + side + "'");
+        return side == "right" ? 1 : 0;
+    }
+
+    void PadLine(LineParser& p) {
+        std::string w = p.Word("connect, disconnect, down, up, tap, stick or trigger");
+        if (w == "connect" || w == "disconnect") {
+            Pad(w, 0, 0, Vec2(0));
+        } else if (w == "down" || w == "up" || w == "tap") {
+            std::string name = p.Next("a gamepad button").text;
+            auto button = ParseGamepadButton(name);
+            if (!button)
+                throw LineError("unknown gamepad button '" + name + "'");
+            const int index = static_cast<int>(*button);
+            if (w != "up")
+                Pad("button", index, 1, Vec2(0));
+            if (w != "down")
+                Pad("button", index, 0, Vec2(0), w == "tap" ? 1 : 0);
+        } else if (w == "stick") {
+            const int side = Side(p);
+            Vec2 v = p.Position("a stick position x y (-1 to 1)");
+            if (std::abs(v.x) > 1 || std::abs(v.y) > 1)
+                throw LineError("a stick position runs from -1 to 1");
+            Pad("stick", side, 0, v);
+        } else if (w == "trigger") {
+            const int side = Side(p);
+            float v = p.Number("a trigger value (0 to 1)");
+            if (v < 0 || v > 1)
+                throw LineError("a trigger value runs from 0 to 1");
+            Pad("trigger", side, v, Vec2(0));
+        } else {
+            throw LineError(
+                "expected connect, disconnect, down, up, tap, stick or trigger after "
+                "pad, got '" +
+                w + "'");
+        }
+    }
+
     void Line(LineParser& p) {
         std::string cmd = p.Word("a command");
         if (cmd == "at") {
@@ -222,6 +277,8 @@ class ScriptBuilder {
             e.kind = InputEventKind::VirtualButtonDown;
             e.name = p.Next("a button name").text;
             Pair(a, e, InputEventKind::VirtualButtonUp);
+        } else if (cmd == "pad") {
+            PadLine(p);
         } else if (cmd == "screen") {
             e.kind = InputEventKind::ScreenSize;
             e.position.x = static_cast<float>(p.Int("a width in pixels", 1, 16384));

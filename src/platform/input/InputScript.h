@@ -11,12 +11,15 @@
 namespace bb {
 
 struct ScriptStep {
-    enum class Kind : uint8_t { Event, Click, Quit };
+    enum class Kind : uint8_t { Event, Click, Quit, Pad };
     uint64_t frame = 1;  // the engine frame (Time::FrameCount) in which it takes effect
     int line = 0;
     Kind kind = Kind::Event;
     InputEvent event;    // Event
-    std::string target;  // Click: object path or name
+    std::string target;  // Click: object path or name; Pad: connect, disconnect, button,
+                         // stick or trigger (event.index the button or side, 0 left, 1 right;
+                         // event.value the button's 1 or 0 or the trigger; event.position
+                         // the stick)
 };
 
 class InputScript {

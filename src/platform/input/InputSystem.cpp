@@ -35,6 +35,7 @@ InputSource* InputSystem::AddSource(std::unique_ptr<InputSource> source) {
 
 void InputSystem::BeginFrame(float dt) {
     ++stamp_;
+    frameDt_ = dt;
     inInputPhase_ = true;
     mouseDelta_ = Vec2(0);
     transitions_.clear();
@@ -87,10 +88,51 @@ void InputSystem::BeginFrame(float dt) {
         float(held(KeyCode::W, KeyCode::UpArrow)) - float(held(KeyCode::S, KeyCode::DownArrow));
     StepAxis(horizontal_, horizontalRaw_, dt);
     StepAxis(vertical_, verticalRaw_, dt);
+    // A stick is its own smoothing: it adds to the key axes as it stands.
+    horizontalRaw_ = Math::Clamp(horizontalRaw_ + gamepad_.leftStick.x, -1, 1);
+    verticalRaw_ = Math::Clamp(verticalRaw_ + gamepad_.leftStick.y, -1, 1);
 
     for (size_t i = 0; i < hooks_.size(); ++i)
         hooks_[i]();
     inInputPhase_ = false;
+}
+
+namespace {
+// Squared response: small tilts aim finely, full tilt still turns at full speed.
+Vec2 Curve(Vec2 stick) {
+    return stick * glm::length(stick);
+}
+}  // namespace
+
+void InputSystem::ApplyGamepad(const GamepadReading& reading, float deadzone) {
+    GamepadReading now = reading;
+    if (!now.connected)
+        now = GamepadReading{};
+    now.leftStick = ApplyDeadzone(now.leftStick, deadzone);
+    now.rightStick = ApplyDeadzone(now.rightStick, deadzone);
+    now.leftTrigger = Math::Clamp(now.leftTrigger, 0, 1);
+    now.rightTrigger = Math::Clamp(now.rightTrigger, 0, 1);
+    for (int i = 0; i < GamepadButtonCount; ++i) {
+        ButtonState& b = gamepadButtons_[i];
+        if (now.buttons[i] && !b.held)
+            b = ButtonState{true, stamp_, b.upStamp};
+        else if (!now.buttons[i] && b.held)
+            b = ButtonState{false, b.downStamp, stamp_};
+    }
+    const bool pulled = now.rightTrigger >= Gamepad::TriggerPressed;
+    if (pulled != rightTrigger_.held) {
+        rightTrigger_.held = pulled;
+        (pulled ? rightTrigger_.downStamp : rightTrigger_.upStamp) = stamp_;
+    }
+    Vec2 move = Curve(now.leftStick) + Curve(now.rightStick);
+    if (glm::length(move) > 1)
+        move = glm::normalize(move);
+    gamepadPointer_ += move * Gamepad::PointerSpeed * frameDt_;
+    gamepad_ = std::move(now);
+}
+
+const ButtonState& InputSystem::GamepadButtonState(GamepadButton button) const {
+    return gamepadButtons_[static_cast<int>(button)];
 }
 
 void InputSystem::StepAxis(float& value, float target, float dt) {
@@ -275,13 +317,16 @@ float InputSystem::Axis(std::string_view name, bool raw) {
     bool known = true;
     bool keyAxis = false;  // only the key axes keep to -1..1
     if (name == "Horizontal") {
-        device = raw ? horizontalRaw_ : horizontal_;
+        device = raw ? horizontalRaw_ : Math::Clamp(horizontal_ + gamepad_.leftStick.x, -1, 1);
         keyAxis = true;
     } else if (name == "Vertical") {
-        device = raw ? verticalRaw_ : vertical_;
+        device = raw ? verticalRaw_ : Math::Clamp(vertical_ + gamepad_.leftStick.y, -1, 1);
         keyAxis = true;
     } else if (name == "Mouse X" || name == "Mouse Y") {
-        device = (name == "Mouse X" ? mouseDelta_.x : mouseDelta_.y) * MouseAxisPerPixel;
+        // The right stick looks as a mouse moving at the gamepad pointer's speed would.
+        const Vec2 look = Curve(gamepad_.rightStick) * Gamepad::PointerSpeed * frameDt_;
+        device = (name == "Mouse X" ? mouseDelta_.x + look.x : mouseDelta_.y + look.y) *
+                 MouseAxisPerPixel;
     } else {
         known = false;
     }
@@ -303,7 +348,7 @@ bool InputSystem::Button(std::string_view name, int which) {
     bool result = false;
     if (name == "Jump") {
         known = true;
-        result = test(keys_[int(KeyCode::Space)]);
+        result = test(keys_[int(KeyCode::Space)]) || test(gamepadButtons_[int(GamepadButton::A)]);
     }
     auto it = virtualButtons_.find(name);
     if (it != virtualButtons_.end())

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputEvent.h"
 #include "platform/scene/Engine.h"
 
@@ -129,6 +130,17 @@ class InputSystem : public EngineSystem {
     std::vector<PointerState> Pointers() const;
     const std::vector<PointerTransition>& Transitions() const { return transitions_; }
 
+    // --- gamepad ------------------------------------------------------------------------------
+    /// A gamepad source's reading for the frame about to run (call it within BeginFrame): the
+    /// deadzone applies to the sticks, buttons get their edges, the gamepad pointer moves.
+    void ApplyGamepad(const GamepadReading& reading, float deadzone);
+    /// The reading after the deadzone.
+    const GamepadReading& GamepadNow() const { return gamepad_; }
+    const ButtonState& GamepadButtonState(GamepadButton button) const;
+    const ButtonState& GamepadRightTrigger() const { return rightTrigger_; }
+    /// Both sticks move it as a mouse moves the mouse's position (GamepadPointerId).
+    Vec2 GamepadPointer() const { return gamepadPointer_; }
+
     // --- virtual controls -------------------------------------------------------------------
     void SetVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
     bool HasVirtualAxis(std::string_view name) const;
@@ -167,6 +179,12 @@ class InputSystem : public EngineSystem {
     bool mouseSeen_ = false;
     std::map<int, PointerState> pointers_;
     std::vector<PointerTransition> transitions_;
+
+    float frameDt_ = 0;
+    GamepadReading gamepad_;
+    std::array<ButtonState, GamepadButtonCount> gamepadButtons_{};
+    ButtonState rightTrigger_;
+    Vec2 gamepadPointer_{0};
 
     float horizontal_ = 0, vertical_ = 0;
     float horizontalRaw_ = 0, verticalRaw_ = 0;

@@ -70,8 +70,35 @@ void ScriptedInput::Apply(uint64_t frame) {
             case ScriptStep::Kind::Quit:
                 engine_.RequestQuit();
                 break;
+            case ScriptStep::Kind::Pad:
+                ApplyPad(s);
+                break;
         }
     }
+}
+
+void ScriptedInput::ApplyPad(const ScriptStep& step) {
+    if (step.target == "connect") {
+        if (!pad_)
+            pad_ = std::make_unique<VirtualGamepad>();
+        return;
+    }
+    if (step.target == "disconnect") {
+        pad_.reset();
+        return;
+    }
+    if (!pad_) {
+        engine_.Fail(script_->Label() + ":" + std::to_string(step.line) +
+                     ": no gamepad is connected: 'pad connect' first");
+        return;
+    }
+    const bool right = step.event.index == 1;
+    if (step.target == "button")
+        pad_->SetButton(static_cast<GamepadButton>(step.event.index), step.event.value != 0);
+    else if (step.target == "stick")
+        pad_->SetStick(right, step.event.position);
+    else if (step.target == "trigger")
+        pad_->SetTrigger(right, step.event.value);
 }
 
 bool ScriptedInput::Finished() const {

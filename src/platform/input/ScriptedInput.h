@@ -2,12 +2,14 @@
 // input directly. Everything it is given takes effect at the next Input::BeginFrame.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/VirtualGamepad.h"
 
 namespace bb {
 
@@ -52,6 +54,8 @@ class ScriptedInput : public InputSource {
         int framesToWait;
         InputEvent event;
     };
+    /// A script's pad line: on a virtual gamepad, so the real controller path reads it.
+    void ApplyPad(const ScriptStep& step);
     void Queue(InputEvent e, int framesToWait = 0) {
         queue_.push_back({framesToWait, std::move(e)});
     }
@@ -60,6 +64,7 @@ class ScriptedInput : public InputSource {
     std::optional<InputScript> script_;
     size_t next_ = 0;
     std::vector<Queued> queue_;
+    std::unique_ptr<VirtualGamepad> pad_;
 };
 
 }  // namespace bb

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UIRect.h"
 
 namespace bb {
@@ -96,6 +97,23 @@ void DrawLabel(Draw2D& out, TextRenderer& text, const Text& label, Rect r, const
     text.Draw(out, label.text, r, style);
 }
 
+// A bright ring with a dark rim just outside the focused widget reads on light and dark faces.
+void DrawFocus(const EventSystem& events, Draw2D& out) {
+    const Selectable* focused = events.Focused();
+    const auto* rect = focused ? focused->GetComponent<UIRect>() : nullptr;
+    if (!rect)
+        return;
+    float scale = 1;
+    UIRect::LayoutOf(focused->GetGameObject(), &scale);
+    const float t = std::max(2.0f, std::round(4 * scale));
+    auto grown = [](Rect r, float by) {
+        return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+    };
+    const Rect face = rect->ScreenRect();
+    out.DrawFrame(grown(face, 2 * t), t, Color(0.08f, 0.08f, 0.1f, 0.9f));
+    out.DrawFrame(grown(face, t), t, Color(1.0f, 0.86f, 0.3f, 1));
+}
+
 }  // namespace
 
 std::vector<Rect> UiFootprint(Engine& engine) {
@@ -129,6 +147,7 @@ void DrawUi(Engine& engine, Draw2D& out, TextRenderer& text) {
         else if (auto* label = dynamic_cast<const Text*>(item.graphic))
             DrawLabel(out, text, *label, item.rect, item.color, scale);
     }
+    DrawFocus(*events, out);
 }
 
 }  // namespace bb

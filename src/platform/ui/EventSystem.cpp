@@ -100,8 +100,7 @@ void EventSystem::Register(Canvas* canvas) {
         canvases_.emplace_back(canvas);
 }
 
-template <class Fn>
-void EventSystem::Walk(Fn&& fn) const {
+std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
     for (auto& ref : canvases_) {
         Canvas* c = ref.Get();
@@ -112,7 +111,12 @@ void EventSystem::Walk(Fn&& fn) const {
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    for (Canvas* c : roots)
+    return roots;
+}
+
+template <class Fn>
+void EventSystem::Walk(Fn&& fn) const {
+    for (Canvas* c : RootCanvases())
         VisitTree(c->GetGameObject(), fn, GroupState{});
 }
 
@@ -181,6 +185,7 @@ void EventSystem::Process() {
     for (auto& [id, p] : presses_)
         FlushDrag(id, p);
     Hover();
+    Navigate();
 }
 
 void EventSystem::Hover() {

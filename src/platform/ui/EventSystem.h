@@ -20,6 +20,7 @@ namespace bb {
 
 class Canvas;
 class Graphic;
+class Selectable;
 
 /// One graphic to draw, back to front: its rectangle and colour (tinted by a widget on its
 /// object).
@@ -52,14 +53,33 @@ class EventSystem : public EngineSystem {
     /// The object holding a pointer's press, while it is down.
     GameObject* PressTarget(int pointerId) const;
 
-    /// Delivers this frame's pointer changes; Input::BeginFrame calls it.
+    /// Delivers this frame's pointer changes and the gamepad's moves of the focus;
+    /// Input::BeginFrame calls it.
     void Process();
+
+    // --- gamepad focus (EventSystemFocus.cpp) ----------------------------------------------
+    // The d-pad moves a focus between the Selectables a press could reach now (shown,
+    // interactable, not under another panel), A presses the focused one as a pointer would
+    // (GamepadPointerId) and releases it, so its click, its down handlers and its pressed look
+    // all follow; on a slider d-pad left and right change the value. The focus shows from the
+    // first d-pad or A press and hides when the mouse or a touch is used; a focus that stops
+    // being reachable moves to the first reachable Selectable. Start asks for it too (a pause
+    // panel opens focused); the triggers, the sticks and a locked pointer put it away.
+
+    /// The focused Selectable while the focus shows, else nullptr.
+    Selectable* Focused() const;
+    /// Shows the focus on `selectable` (nullptr hides it).
+    void SetFocus(Selectable* selectable);
+    /// Selectables a press could reach now, in draw order.
+    std::vector<Selectable*> Focusable() const;
 
   private:
     struct Press {
         Ref<GameObject> press, click, drag;
         Vec2 pressPosition{0}, lastPosition{0}, position{0};
     };
+    /// Shown root canvases, back to front.
+    std::vector<Canvas*> RootCanvases() const;
     template <class Fn>
     void Walk(Fn&& fn) const;
     void Down(int id, Vec2 position);
@@ -67,6 +87,14 @@ class EventSystem : public EngineSystem {
     void Up(int id, Vec2 position);
     /// Enter and exit events as the mouse moves from one object to another.
     void Hover();
+    void Navigate();
+    void MoveFocus(Vec2 direction);
+
+    void DropFocus();
+
+    Ref<Selectable> focused_;
+    bool focusWanted_ = false;
+    bool focusPressed_ = false;
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;

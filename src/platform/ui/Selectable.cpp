@@ -16,7 +16,7 @@ Selectable::State Selectable::CurrentState() const {
         return State::Disabled;
     if (IsPressed())
         return State::Pressed;
-    return hovered_ ? State::Highlighted : State::Normal;
+    return hovered_ || focused_ ? State::Highlighted : State::Normal;
 }
 
 Color Selectable::TintColor() const {

@@ -29,6 +29,9 @@ class Selectable : public Behaviour,
     /// The pointer holding the press, while pressed.
     int PressingPointer() const { return pressedBy_; }
     State CurrentState() const;
+    /// The gamepad focus is on it (the event system sets this); it looks highlighted then.
+    bool IsFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
     Color TintColor() const;
 
     void OnPointerDown(const PointerEventData& data) override;
@@ -44,6 +47,7 @@ class Selectable : public Behaviour,
     static constexpr int kNone = -1000000;
     int pressedBy_ = kNone;
     bool hovered_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace bb
