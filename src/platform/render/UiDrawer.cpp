@@ -98,13 +98,12 @@ void DrawLabel(Draw2D& out, TextRenderer& text, const Text& label, Rect r, const
 }
 
 // A bright ring with a dark rim just outside the focused widget reads on light and dark faces.
-void DrawFocus(const EventSystem& events, Draw2D& out) {
-    const Selectable* focused = events.Focused();
-    const auto* rect = focused ? focused->GetComponent<UIRect>() : nullptr;
+void DrawFocus(const Selectable& focused, Draw2D& out) {
+    const auto* rect = focused.GetComponent<UIRect>();
     if (!rect)
         return;
     float scale = 1;
-    UIRect::LayoutOf(focused->GetGameObject(), &scale);
+    UIRect::LayoutOf(focused.GetGameObject(), &scale);
     const float t = std::max(2.0f, std::round(4 * scale));
     auto grown = [](Rect r, float by) {
         return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
@@ -137,17 +136,30 @@ void DrawUi(Engine& engine, Draw2D& out, TextRenderer& text) {
     auto* events = engine.GetSystem<EventSystem>();
     if (!events || !engine.GetSystem<InputSystem>())
         return;
+    // The focus ring goes right after the focused widget's own graphics: what is drawn over
+    // the widget (a badge, a panel) stays over its ring too.
+    const Selectable* focused = events->Focused();
+    bool inFocused = false, ringDrawn = false;
     for (const UIDrawItem& item : events->DrawList()) {
+        const GameObject& object = item.graphic->GetGameObject();
+        const bool mine = focused && (&object == &focused->GetGameObject() ||
+                                      object.GetTransform().IsChildOf(focused->GetTransform()));
+        if (inFocused && !mine && !ringDrawn) {
+            DrawFocus(*focused, out);
+            ringDrawn = true;
+        }
+        inFocused = mine;
         if (item.color.a <= 0 || item.rect.width <= 0 || item.rect.height <= 0)
             continue;
         float scale = 1;
-        UIRect::LayoutOf(item.graphic->GetGameObject(), &scale);
+        UIRect::LayoutOf(object, &scale);
         if (auto* image = dynamic_cast<const Image*>(item.graphic))
             DrawImage(out, *image, item.rect, item.color, scale);
         else if (auto* label = dynamic_cast<const Text*>(item.graphic))
             DrawLabel(out, text, *label, item.rect, item.color, scale);
     }
-    DrawFocus(*events, out);
+    if (focused && !ringDrawn)
+        DrawFocus(*focused, out);
 }
 
 }  // namespace bb
