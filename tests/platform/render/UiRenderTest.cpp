@@ -6,6 +6,8 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 namespace bb::test {
 namespace {
@@ -149,6 +151,32 @@ TEST(TextMeasure, WidthGrowsWithTextLinesWrapAndBoldIsWider) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "the quick brown");
     EXPECT_EQ(lines[1], "fox jumps");
+}
+
+TEST_F(UiRenderTest, TheGamepadFocusRingsItsWidgetUnderWhatIsDrawnAboveIt) {
+    const char* scene = R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 240]}}],
+      "children": [
+        {"name": "Button", "components": [
+          {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                        "anchoredPosition": [150, 10], "sizeDelta": [120, 40]}},
+          {"type": "Image", "fields": {"color": "#8080C0"}}, {"type": "Button"}]},
+        {"name": "Badge", "components": [
+          {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                        "anchoredPosition": [250, 40], "sizeDelta": [40, 20]}},
+          {"type": "Image", "fields": {"color": "#00FF00"}}]}]}]})";
+    auto roots = Build(scene);
+    auto* button = roots[0]->GetTransform().Find("Button")->GetGameObject().GetComponent<Button>();
+    Image before = Frame();
+    EventSystem::Of(*engine).SetFocus(button);
+    Image img = Frame();
+    Keep(img, "focus");
+    const Color ring(1, 0.86f, 0.3f);
+    EXPECT_GT(ColorGap(Up(before, 148, 30), ring), 100) << "no ring without the focus";
+    EXPECT_LE(ColorGap(Up(img, 148, 30), ring), 3) << "left of the face";
+    EXPECT_LE(ColorGap(Up(img, 200, 52), ring), 3) << "above the face";
+    EXPECT_LE(ColorGap(Up(img, 265, 52), Color(0, 1, 0)), 2) << "the badge stays on top";
+    EXPECT_GT(ColorGap(Up(img, 143, 30), ring), 100) << "the dark rim outside the ring";
 }
 
 }  // namespace
