@@ -6,12 +6,14 @@
 
 #include "archery/RotatingBtn.h"
 #include "bot/AutoPlaySight.h"
+#include "economy/ItemKeys.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
 #include "platform/app/Application.h"
 #include "platform/app/Host.h"
 #include "platform/core/Random.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/store/Prefs.h"
 
 namespace bb {
 
@@ -188,6 +190,17 @@ bool AutoPlay::Install(Engine& engine, const LaunchOptions& options,
     plan.loseOnce = options.loseOnce;
     if (options.arrows)
         plan.arrows = static_cast<int>(*options.arrows);
+    if (options.loadout) {
+        if (*options.loadout == "wood") {
+            plan.loadout = AutoPlayPlan::Loadout::Wood;
+        } else if (*options.loadout == "best") {
+            plan.loadout = AutoPlayPlan::Loadout::Best;
+        } else {
+            std::fprintf(stderr, "blockbow: --loadout needs wood or best, got '%s'\n",
+                         options.loadout->c_str());
+            return false;
+        }
+    }
     ScriptedInput::Of(engine);
     engine.AddSystem(std::make_unique<AutoPlay>(std::move(levels), report, std::move(plan)));
     return true;
@@ -254,6 +267,7 @@ void AutoPlay::Load(WinChecker* checker, RotatingBtn* button) {
         if (play.seed && clock.accumulator > clock.fixedDeltaTime / 8 && ++loadWait_ < kPhaseFrames)
             return;
         loadWait_ = 0;
+        Wear(plan_.loadout);
         SceneManager::LoadScene(scene);
         loadAsked_ = true;
         unloaded_ = false;
@@ -274,6 +288,21 @@ void AutoPlay::Load(WinChecker* checker, RotatingBtn* button) {
         return;
     }
     StartLevel(*button);
+}
+
+void AutoPlay::Wear(AutoPlayPlan::Loadout loadout) {
+    if (loadout == AutoPlayPlan::Loadout::Stored)
+        return;
+    // Worn as the shop leaves it: one equipped key a slot at most, the item owned.
+    for (int slot = 0; slot < Items::SlotCount; ++slot) {
+        for (int tier = 0; tier < Items::TierCount; ++tier)
+            Prefs::DeleteKey(Items::EquippedKey(slot, tier));
+        if (loadout == AutoPlayPlan::Loadout::Best) {
+            Prefs::SetInt(Items::OwnedKey(slot, Items::Diamond), 1);
+            Prefs::SetInt(Items::EquippedKey(slot, Items::Diamond), 1);
+        }
+    }
+    Prefs::Save();
 }
 
 void AutoPlay::StartLevel(RotatingBtn& button) {

@@ -67,6 +67,9 @@ struct AutoPlayPlan {
     bool loseOnce = false;
     /// Arrows at each level's start, in place of the level's own allowance.
     std::optional<int> arrows = std::nullopt;
+    /// What the player wears from each level's start: nothing set keeps the store's own.
+    enum class Loadout { Stored, Wood, Best };
+    Loadout loadout = Loadout::Stored;
 };
 
 /// An engine system, so it outlives each level's objects. Each frame after the routines it reads
@@ -106,6 +109,8 @@ class AutoPlay : public EngineSystem {
     bool CheckOutcome(WinChecker& checker, RotatingBtn& button);
     /// --lose-once: the strike a zombie at its escape point deals, once per level.
     void ForceLoss();
+    /// --loadout: the equipment the next level starts with.
+    static void Wear(AutoPlayPlan::Loadout loadout);
 
     std::vector<Play> plays_;
     std::shared_ptr<AutoPlayReport> report_;

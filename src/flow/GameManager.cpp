@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "archery/FirstPersonController.h"
 #include "archery/ForCamRotate.h"
+#include "flow/LevelList.h"
 #include "flow/ModalPanel.h"
 #include "flow/SavedKeys.h"
 #include "flow/SavedState.h"
@@ -200,6 +201,15 @@ void GameManager::Resume() {
 }
 
 void GameManager::StartClick() {
+    // Once every numbered level is won, PLAY offers them all again instead of starting over.
+    if (LevelList::AllWon()) {
+        if (GameObject* list = GameObject::Find(Names::LevelList)) {
+            if (auto* levels = list->GetComponent<LevelList>()) {
+                levels->Open();
+                return;
+            }
+        }
+    }
     SetActiveIfSet(Loading, true);
     SetActiveIfSet(Equipment, false);
     StartCoroutine(startDelay());
@@ -213,10 +223,10 @@ Routine GameManager::startDelay() {
         scene = Scenes::LevelScene(LevelIndex);
     }
     if (Engine::Current().BuildIndexOf(scene) < 0) {
-        // Every level has been won: start over, as the next-level step does after the last one.
-        scene = Scenes::FirstLevel;
-        LevelIndex = 1;
-        SavedState::SetIntAndSave(Keys::LevelIndex, 1);
+        // Past the last level (a menu without the level list) play goes on at the last one and
+        // the progress stays; a number below the first level starts at the first.
+        const int last = LevelList::LevelCount();
+        scene = LevelIndex > last && last > 0 ? Scenes::LevelScene(last) : Scenes::FirstLevel;
     }
     SceneManager::LoadScene(scene);
 }
@@ -234,6 +244,10 @@ Routine GameManager::NextLevelDelay() {
     int b = SceneManager::GetActiveScene().buildIndex;
     if (b + 1 < SceneManager::SceneCountInBuildSettings()) {
         SceneManager::LoadScene(b + 1);
+    } else if (Scenes::LevelNumber(SceneManager::GetActiveScene().name) > 0) {
+        // Past the last level the game says the numbered levels are done; the progress stays.
+        LevelList::ShowDoneOnArrival();
+        SceneManager::LoadScene(Scenes::Menu);
     } else {
         SceneManager::LoadScene(Scenes::FirstLevel);
         LevelIndex = 1;

@@ -85,6 +85,7 @@ inline constexpr const char* TextArrows = "TextArrows";
 inline constexpr const char* X2 = "X2";
 inline constexpr const char* EnderHitTrigger = "EnderHitTrigger";
 inline constexpr const char* EscapePoint = "EscapePoint";
+inline constexpr const char* LevelList = "LevelList";
 }  // namespace bb::Names
 
 namespace bb::Paths {

@@ -158,8 +158,12 @@ void WinChecker::SaveWin() {
     // A crash must keep the level and its coins together, or neither.
     PrefsTransaction save;
     SavedState::ReadGuarded(Keys::LevelIndex, LevelIndex);
-    LevelIndex += 1;
-    SavedState::SetIntAndSave(Keys::LevelIndex, LevelIndex);
+    // Winning again a level played from the level list must not skip the one the player is on.
+    const int number = Scenes::LevelNumber(SceneManager::GetActiveScene().name);
+    if (number <= 0 || number >= LevelIndex) {
+        LevelIndex += 1;
+        SavedState::SetIntAndSave(Keys::LevelIndex, LevelIndex);
+    }
     SavedState::ReadGuarded(Keys::AdIndex, AdIndex);
     AdIndex += 1;
     SavedState::SetIntAndSave(Keys::AdIndex, AdIndex);

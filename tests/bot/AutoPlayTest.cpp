@@ -5,6 +5,7 @@
 
 #include "BuildPaths.h"
 #include "bot/AutoPlay.h"
+#include "economy/ItemKeys.h"
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
@@ -58,9 +59,10 @@ class AutoPlayRun : public FlowTest {
         report = std::make_shared<AutoPlayReport>();
     }
     /// Plays `levels` from the menu as the host would, up to `seconds` of frames.
-    void Play(std::vector<int> levels, double seconds, double levelCap = 0) {
-        auto* bot = static_cast<AutoPlay*>(
-            engine->AddSystem(std::make_unique<AutoPlay>(std::move(levels), report)));
+    void Play(std::vector<int> levels, double seconds, double levelCap = 0,
+              AutoPlayPlan plan = {}) {
+        auto* bot = static_cast<AutoPlay*>(engine->AddSystem(
+            std::make_unique<AutoPlay>(std::move(levels), report, std::move(plan))));
         if (levelCap > 0)
             bot->LevelCap = levelCap;
         cap = bot->LevelCap;
@@ -146,6 +148,26 @@ TEST_F(AutoPlayRun, ALevelThatCannotBePlayedIsLostAndTheBotMovesOn) {
 // The shipped assets, wherever the test runs from.
 RunResult RunShipped(const std::string& args) {
     return RunBlockbow(args + " --assets '" + BLOCKBOW_SOURCE_ASSETS + "'");
+}
+
+TEST_F(AutoPlayRun, ALoadoutIsWornFromTheLevelsStartWhateverTheStoreHeld) {
+    int given[2] = {0, 0};
+    for (bool best : {false, true}) {
+        TearDown();
+        SetUp();
+        Prefs::SetInt(Items::EquippedKey(Items::Bow, Items::Gold), 1);
+        Prefs::SetInt(Items::EquippedKey(Items::Helmet, Items::Iron), 1);
+        AutoPlayPlan plan;
+        plan.loadout = best ? AutoPlayPlan::Loadout::Best : AutoPlayPlan::Loadout::Wood;
+        Play({1}, 200, 0, plan);
+        ASSERT_EQ(report->levels.size(), 1u);
+        EXPECT_TRUE(report->levels[0].won) << report->levels[0].Line();
+        given[best] = report->levels[0].arrowsGiven;
+        EXPECT_EQ(Items::BowInUse(), best ? Items::Diamond : Items::Wood);
+        EXPECT_EQ(Items::IsWorn(Items::Helmet, Items::Diamond), best);
+        EXPECT_FALSE(Items::IsWorn(Items::Helmet, Items::Iron));
+    }
+    EXPECT_EQ(given[1] - given[0], 10) << "the Diamond bow's extra arrows";
 }
 
 TEST(AutoPlayExecutable, PlaysTheFirstLevelAndExitsZeroOnlyWhenEveryLevelIsWon) {

@@ -22,6 +22,10 @@ class GameManagerFlow : public FlowTest {
             last = std::max(last, Scenes::LevelNumber(scene));
         return last;
     }
+    /// A part of the menu's level list: "Panel" (the list) or "Done" (the levels-done screen).
+    GameObject& ListPart(const char* name) {
+        return GameObject::Find("LevelList")->GetTransform().Find(name)->GetGameObject();
+    }
 };
 
 TEST_F(GameManagerFlow, StartButtonOnAnEmptyStoreOpensTheFirstLevelHalfASecondLater) {
@@ -35,7 +39,7 @@ TEST_F(GameManagerFlow, StartButtonOnAnEmptyStoreOpensTheFirstLevelHalfASecondLa
     EXPECT_EQ(SceneName(), "GameScene 1");
 }
 
-TEST_F(GameManagerFlow, StartButtonOpensTheSavedLevelOrStartsOverAfterTheLast) {
+TEST_F(GameManagerFlow, StartButtonOpensTheSavedLevelOrTheLevelListOnceAllAreWon) {
     Prefs::SetInt(Keys::LevelIndex, 3);
     Open("Menu");
     Frames(1);
@@ -43,14 +47,23 @@ TEST_F(GameManagerFlow, StartButtonOpensTheSavedLevelOrStartsOverAfterTheLast) {
     Seconds(0.6);
     EXPECT_EQ(SceneName(), "GameScene 3");
 
-    // Every level won: the saved number names no scene; the game starts over.
+    // Every level won: the saved number names no scene; PLAY offers the levels again and the
+    // progress stays.
     Prefs::SetInt(Keys::LevelIndex, LastLevel() + 1);
     Open("Menu");
     Frames(1);
+    Click("GameManager/UI/PlayerMenu/StartButton");
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), "Menu");
+    EXPECT_TRUE(ListPart("Panel").ActiveSelf());
+    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), LastLevel() + 1);
+
+    // A menu without the list goes on at the last level.
+    GameObject::Find("LevelList")->SetActive(false);
     Manager().StartClick();
     Seconds(0.6);
-    EXPECT_EQ(SceneName(), "GameScene 1");
-    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), 1);
+    EXPECT_EQ(SceneName(), Scenes::LevelScene(LastLevel()));
+    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), LastLevel() + 1);
 }
 
 TEST_F(GameManagerFlow, AdPointAtLevelStartResetsTheCounterOnlyFromThree) {
@@ -76,7 +89,7 @@ TEST_F(GameManagerFlow, AdPointAtLevelStartResetsTheCounterOnlyFromThree) {
     }
 }
 
-TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndWrapsAfterTheLast) {
+TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndSaysTheLevelsAreDoneAfterTheLast) {
     const int last = LastLevel();
     Open(Scenes::LevelScene(last - 1));
     Frames(1);
@@ -85,11 +98,22 @@ TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndWrapsAfterTheLast) {
     EXPECT_EQ(SceneName(), Scenes::LevelScene(last));
     EXPECT_FALSE(Prefs::HasKey(Keys::LevelIndex));  // raised only by a win
 
+    Prefs::SetInt(Keys::LevelIndex, last + 1);
     Frames(1);
     Manager().NextLevel();
     Seconds(0.6);
-    EXPECT_EQ(SceneName(), "GameScene 1");
-    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), 1);
+    Frames(1);
+    EXPECT_EQ(SceneName(), "Menu");
+    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), last + 1) << "no wrap: the progress stays";
+    EXPECT_TRUE(ListPart("Done").ActiveSelf());
+    Click("GameManager/UI/LevelList/Done/Window/LevelsButton");
+    EXPECT_FALSE(ListPart("Done").ActiveSelf());
+    EXPECT_TRUE(ListPart("Panel").ActiveSelf());
+
+    // The done screen comes once, not on every visit of the menu.
+    Open("Menu");
+    Frames(1);
+    EXPECT_FALSE(ListPart("Done").ActiveSelf());
 }
 
 TEST_F(GameManagerFlow, SkipLevelOnThePausePanelOpensTheNextLevelUnfrozen) {

@@ -104,6 +104,23 @@ TEST_F(WinFlow, TheLastKillPaysKillsAndLevelThreeSecondsLaterAndADoublingPaysItA
         Screen("UI/WinScreen/Window/Balance").GetComponent<Animator>()->IsInState("PlusMoney"));
 }
 
+TEST_F(WinFlow, WinningAgainALevelBehindTheProgressKeepsTheProgressAndPays) {
+    struct Case {
+        int stored;
+        int after;
+    };
+    // Level 3 played as the next level, and again from the level list once level 12 is next.
+    for (Case c : {Case{3, 4}, Case{12, 12}}) {
+        Prefs::SetInt(Keys::LevelIndex, c.stored);
+        Prefs::SetInt(Keys::GlobalMoney, 0);
+        OpenLevel3(1);
+        Kill(&WinChecker::DeadZombies);
+        Seconds(3.1);
+        EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), c.after) << c.stored;
+        EXPECT_EQ(Prefs::GetInt(Keys::GlobalMoney), 5 + 3 * 30) << c.stored;
+    }
+}
+
 TEST_F(WinFlow, AKillReportBeyondTheCountStartsNoSecondWin) {
     OpenLevel3(2);
     Kill(&WinChecker::DeadZombies);

@@ -57,6 +57,8 @@ std::string UsageText() {
            "                    it meets the continue offer (and takes it through a video)\n"
            "  --arrows N        the bot starts each level with N arrows (to meet the buy-arrows "
            "offer)\n"
+           "  --loadout NAME    what the bot wears: wood (default; the Wood bow, no armour) or\n"
+           "                    best (the shop's best bow and armour)\n"
            "  --help            this text\n"
            "  --version         the version\n";
 }
@@ -104,10 +106,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             if (!value(v))
                 return std::nullopt;
             o.levels = v;
-        } else if (a == "--skill") {
+        } else if (a == "--skill" || a == "--loadout") {
             if (!value(v))
                 return std::nullopt;
-            o.skill = v;
+            (a == "--skill" ? o.skill : o.loadout) = v;
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--dev") {
@@ -198,12 +200,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = "--episode plays a day of an episode: leave out --levels and --seeds";
         return std::nullopt;
     }
-    if ((o.skill || o.seeds || o.loseOnce || o.arrows || o.levels) && !o.autoplay) {
+    if ((o.skill || o.seeds || o.loseOnce || o.arrows || o.levels || o.loadout) && !o.autoplay) {
         error = std::string(o.skill      ? "--skill"
                             : o.seeds    ? "--seeds"
                             : o.loseOnce ? "--lose-once"
                             : o.arrows   ? "--arrows"
-                                         : "--levels") +
+                            : o.levels   ? "--levels"
+                                         : "--loadout") +
                 " goes with --autoplay";
         return std::nullopt;
     }

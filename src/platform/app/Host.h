@@ -29,12 +29,13 @@ struct LaunchOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> record;
     bool autoplay = false;
-    std::optional<std::string> levels;  // with --autoplay: "1-5", "3", "1,2,4"
-    std::optional<std::string> skill;   // with --autoplay: the bot's skill by name
-    std::optional<int64_t> seeds;       // with --autoplay: plays of each level, 1 or more
-    bool loseOnce = false;              // with --autoplay: the first life of each level ends
-    std::optional<int64_t> arrows;      // with --autoplay: arrows at each level's start
-    std::optional<int64_t> episode;     // with --autoplay: the bot plays a day of this episode
+    std::optional<std::string> levels;   // with --autoplay: "1-5", "3", "1,2,4"
+    std::optional<std::string> skill;    // with --autoplay: the bot's skill by name
+    std::optional<int64_t> seeds;        // with --autoplay: plays of each level, 1 or more
+    bool loseOnce = false;               // with --autoplay: the first life of each level ends
+    std::optional<int64_t> arrows;       // with --autoplay: arrows at each level's start
+    std::optional<std::string> loadout;  // with --autoplay: "wood" or "best"
+    std::optional<int64_t> episode;      // with --autoplay: the bot plays a day of this episode
 };
 
 /// Parses the command line; on a bad argument returns nullopt and sets `error`.
