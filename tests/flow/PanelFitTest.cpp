@@ -72,7 +72,8 @@ TEST_F(PanelFit, EveryPanelFitsFromFourThreeToTwoPointFourToOne) {
         {"Menu",
          {"GameManager/UI/PlayerMenu", "GameManager/UI/Settings", "GameManager/UI/ShopScreen/Shop",
           "GameManager/UI/ShopTutorial/TutorFirst",
-          "GameManager/UI/ShopTutorial/ShopTutor/StartTutor"}},
+          "GameManager/UI/ShopTutorial/ShopTutor/StartTutor", "GameManager/UI/LevelList/Panel",
+          "GameManager/UI/LevelList/Done"}},
         {"GameScene", {"GameManager/UI/PausePanel", "GameManager/UI/Settings"}},
         {"Launch", {"Launch/UI/VersionScreen", "Launch/UI/RewardScreen"}},
     };
