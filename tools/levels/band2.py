@@ -233,7 +233,7 @@ def snowy_pass():
 
     sc = Scene(lv, BAND, sun=(30, 35, 0), light={"color": "#F0F4FF", "ambientColor": "#8A96B0"},
                sky="#A8BCD8", horizon="#EEF2F8")
-    notch = sc.escape("Notch", 0.5, 0.5, 45.5, size=(3, 2, 1.5))
+    notch = sc.escape("Notch", 0.5, 0.5, 38.5, size=(3, 2, 1.5))
     sc.creature("Skeleton", (-7.5, 3, 20.5), yaw=150)
     sc.creature("Skeleton", (8.5, 4, 22.5), yaw=200)
     sc.creature("Skeleton", (1.5, 3, 34.5), yaw=180)
@@ -282,7 +282,7 @@ def ruined_fort():
     sc = Scene(lv, BAND, sun=(12, -60, 0), light={"color": "#FFB070", "intensity": 0.9,
                                                    "ambientColor": "#706080"},
                sky="#4A5A9C", horizon="#F2A66B")
-    back = sc.escape("Back Gate", 0.5, 0.5, 40.5, size=(4, 2, 1.5))
+    back = sc.escape("Back Gate", 0.5, 0.5, 37.5, size=(4, 2, 1.5))
     breach = sc.escape("West Breach", -19.5, 0.5, 29.5, size=(1.5, 2, 4))
     sc.creature("Skeleton", (-5.5, 3, 16.5), yaw=165)
     sc.creature("Skeleton", (7.5, 3, 16.5), yaw=195)

@@ -147,7 +147,7 @@ def swamp_village():
                                                    "ambientColor": "#5E7060"},
                sky="#7E9488", horizon="#C8D4B8")
     sc.water("Swamp", lv.x0 + 1, lv.x1 - 1, 5, 37)
-    far = sc.escape("Far Bank", 0.5, 0.5, 40.5, size=(3, 2, 1.5))
+    far = sc.escape("Far Bank", 0.5, 0.5, 38.0, size=(3, 2, 1.5))
     sc.creature("Pillager", (-8.5, 2, 18.5), yaw=170)
     sc.creature("Pillager", (0.5, 2, 28.5), yaw=180)
     sc.creature("Pillager", (9.5, 2, 16.5), yaw=195)
@@ -218,12 +218,13 @@ def fortress():
     for x in range(lv.x0 + 1, lv.x1, 2):
         lv.set(x, 2, 14, "L")
     lv.dig(-1, 2, 0, 2, 14, 14)
-    lv.box(-14, -3, 0, 0, 15, 16, "P")
-    lv.box(5, 14, 0, 0, 15, 16, "P")
+    lv.box(-14, -3, 0, 1, 15, 16, "P")
+    lv.box(5, 14, 0, 1, 15, 16, "P")
     # The keep: cobblestone, a balcony at y 5 with a rail, banners.
     lv.box(-9, 9, 0, 4, 30, 38, "C")
-    lv.box(-9, 9, 5, 8, 32, 38, "C")
-    lv.box(-9, 9, 5, 5, 30, 30, "L")
+    lv.box(-9, 9, 5, 8, 33, 38, "C")
+    for x in range(-9, 10, 2):
+        lv.set(x + 1, 5, 30, "L")
     lv.box(-10, 10, 9, 9, 31, 39, "L")
     lv.crenels(-10, 10, 10, 31, 39, "L")
     lv.dig(-1, 1, 0, 2, 30, 30)
@@ -234,19 +235,20 @@ def fortress():
     for x, z in ((9, 19), (12, 19), (9, 22), (12, 22)):
         lv.box(x, x, 0, 3, z, z, "L")
     lv.box(9, 12, 4, 4, 19, 22, "P")
-    lv.box(9, 12, 5, 5, 19, 19, "L")
+    lv.box(9, 9, 5, 5, 19, 19, "L")
+    lv.box(12, 12, 5, 5, 19, 19, "L")
     lv.box(9, 12, 8, 8, 19, 22, "H")
-    for x, z in ((9, 19), (12, 19), (9, 22), (12, 22)):
+    for x, z in ((9, 22), (12, 22)):
         lv.box(x, x, 5, 7, z, z, "L")
     lv.box(-5, -3, 0, 0, 22, 23, "H")
     lv.cover(c="P", low="L")
 
     sc = Scene(lv, BAND, sun=(30, -35, 0), light={"color": "#FFE8C8", "ambientColor": "#707088"},
                sky="#6E88B8", horizon="#E0C8B0")
-    sc.creature("Skeleton", (-7.5, 1, 15.5), yaw=175)
-    sc.creature("Skeleton", (8.5, 1, 15.5), yaw=185)
+    sc.creature("Skeleton", (-7.5, 2, 15.5), yaw=175)
+    sc.creature("Skeleton", (8.5, 2, 15.5), yaw=185)
     sc.creature("Pillager", (-4.5, 5, 31.5), yaw=175)
-    sc.creature("Pillager", (4.5, 5, 31.5), yaw=185)
+    sc.creature("Pillager", (5.5, 5, 31.5), yaw=185)
     sc.creature("Pillager", (10.5, 5, 20.5), yaw=195)
     sc.creature("Creeper", (0.5, 0, 24.5), yaw=180, patrol=[(0.5, 0, 24.5), (-2.5, 0, 18.5)])
     sc.creature("Enderman", (-5, 0, 27), yaw=90, patrol=[(-5, 0, 27), (4, 0, 26)])
