@@ -1,4 +1,4 @@
-// Whole-frame cost of each shipped level ("GameScene 1".."5"), headless, once its opening has run.
+// Each shipped level headless: the whole-frame cost once its opening has run, and its load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr int kWarmupFrames = 180;  // mesh builds, starts, first walks and first waits
 // Ten seconds of play: the opening of a level, before its creatures have reached their goals.
 constexpr int kMeasuredFrames = 600;
+constexpr int kLevels = 30;
 
 double Least(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
@@ -58,11 +59,43 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgName("level")
-    ->DenseRange(1, 5)
+    ->DenseRange(1, kLevels)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kMeasuredFrames)
     ->Repetitions(3)
     ->ComputeStatistics("least", Least);
+
+// Loading a level until its first frame has run: the scene, the block map and its colliders,
+// the navigation mesh, the creatures.
+void BM_LevelLoad(benchmark::State& state) {
+    const std::string scene = "GameScene " + std::to_string(state.range(0));
+    Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
+    std::unique_ptr<PrefsStore> store = PrefsStore::OpenInMemory();
+    Prefs::Install(store.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        InputSystem::Of(*engine);
+        PhysicsWorld::Of(*engine);
+        AudioSystem::Of(*engine);
+        engine->LoadBuildList();
+        state.ResumeTiming();
+        if (!engine->LoadSceneNow(scene)) {
+            state.SkipWithError((scene + ": " + engine->FatalError()).c_str());
+            break;
+        }
+        Input::RunFrame(*engine, kFrame);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    Prefs::Install(nullptr);
+}
+BENCHMARK(BM_LevelLoad)
+    ->ArgName("level")
+    ->DenseRange(1, kLevels)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace bb
