@@ -23,13 +23,14 @@ PALETTE = {
     "e": "wool_green", "k": "wool_black",
 }
 
-# Archer values by band: the prefabs carry band 1, each later band adds 5 accuracy and 2 damage.
-ARCHER_BASE = {"Skeleton": (40, 10), "Pillager": (50, 15)}
+# Archer values by band: the prefabs carry the values of the band where a kind first becomes a
+# regular (skeletons band 1, pillagers band 2); each band after adds 5 accuracy and 2 damage.
+ARCHER_BASE = {"Skeleton": (40, 10, 1), "Pillager": (50, 15, 2)}
 
 
 def archer_values(kind, band):
-    accuracy, damage = ARCHER_BASE[kind]
-    step = max(0, band - 1)
+    accuracy, damage, first = ARCHER_BASE[kind]
+    step = max(0, band - first)
     return accuracy + 5 * step, damage + 2 * step
 
 
@@ -196,7 +197,7 @@ class Scene:
             entry["rotation"] = [0, yaw, 0]
         self.props.append(entry)
 
-    def creature(self, kind, pos, yaw=180, patrol=None, escapes=None):
+    def creature(self, kind, pos, yaw=180, patrol=None, escapes=None, fuse=None):
         """`pos` is where the feet stand; `patrol` the points it walks between (without one it
         stands, as archers do); zombies run to one of `escapes` once aggressive."""
         n = self.counts.get(kind, 0) + 1
@@ -216,6 +217,9 @@ class Scene:
             ai["EscapePoints"] = escapes
         if ai:
             overrides.append({"component": "AICharacterControl", "fields": ai})
+        if fuse:
+            # Long enough for an aggressive creeper to reach the cover before it blows.
+            overrides.append({"component": "CreeperDetonate", "fields": {"Timer": fuse}})
         if kind in ARCHER_BASE:
             accuracy, damage = archer_values(kind, self.band)
             overrides.append({"component": "EnemyShoot", "fields": {"Accuracy": accuracy, "Damage": damage}})
