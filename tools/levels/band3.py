@@ -108,18 +108,18 @@ def desert_temple():
 
 
 def hut(lv, x0, x1, z0, z1):
-    """A hut on log stilts, floor at y 2 with a porch before its door and a rail at the porch's
-    front edge."""
+    """A hut on log stilts, floor at y 2 with a porch two blocks deep before its door and a rail
+    at the porch's front edge."""
     for x in (x0, x1):
-        for z in (z0 - 2, z1):
+        for z in (z0 - 3, z1):
             lv.box(x, x, -2, 1, z, z, "L")
-    lv.box(x0, x1, 1, 1, z0 - 2, z1, "P")
+    lv.box(x0, x1, 1, 1, z0 - 3, z1, "P")
     lv.hollow(x0, x1, 2, 4, z0, z1, "P")
     lv.box(x0 - 1, x1 + 1, 5, 5, z0 - 1, z1 + 1, "H")
     lv.box(x0, x1, 6, 6, z0, z1, "H")
     mid = (x0 + x1) // 2
     lv.dig(mid, mid, 2, 3, z0, z0)
-    lv.box(x0, x1, 2, 2, z0 - 2, z0 - 2, "L")
+    lv.box(x0, x1, 2, 2, z0 - 3, z0 - 3, "L")
 
 
 def swamp_village():
