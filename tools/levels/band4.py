@@ -119,7 +119,8 @@ def obsidian_cave():
 
     sc = Scene(lv, BAND, sun=(70, 10, 0), light={"color": "#E8E0D0", "intensity": 0.8,
                                                   "ambientColor": "#5A5470", "ambientIntensity": 1.0},
-               sky="#2A2438", horizon="#5A4A60", aggressive=True, arrows=TIGHT, coarse_nav=False)
+               sky="#2A2438", horizon="#5A4A60", aggressive=True, arrows=TIGHT,
+               nav={"cellHeight": 0.2})  # with wider cells its zombies take a way out of sight
     sc.water("Lake", -13, -6, 9, 15)
     west = sc.escape("West Tunnel", -20.5, 0.5, 34.5, size=(1.5, 2, 3))
     east = sc.escape("East Tunnel", 20.5, 0.5, 34.5, size=(1.5, 2, 3))

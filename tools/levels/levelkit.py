@@ -160,7 +160,7 @@ class Scene:
     """The level's scene file: the frame every level shares plus its own creatures and props."""
 
     def __init__(self, level, band, sun=(40, -30, 0), light=None, sky="#7FA6D9", horizon="#D6E4F0",
-                 aggressive=False, arrows=None, coarse_nav=True):
+                 aggressive=False, arrows=None, nav=None):
         self.level = level
         self.band = band
         self.sun = sun
@@ -169,7 +169,9 @@ class Scene:
         self.horizon = horizon
         self.aggressive = aggressive
         self.arrows = arrows  # {"NeedForZombie": 2, ...} for a tighter allowance
-        self.coarse_nav = coarse_nav
+        # Coarser than the default voxels: blocks are whole units, and the mesh builds in about
+        # half the time.
+        self.nav = {"cellSize": 0.25, "cellHeight": 0.2} if nav is None else nav
         self.waters = []
         self.waypoints = []
         self.creatures = []
@@ -257,11 +259,8 @@ class Scene:
                             "AimCircle": "GameManager/Controls/Aim/AimCircle"}},
                 {"path": "CameraRig/Pivot/Main Camera", "component": "Camera",
                  "fields": {"clearColor": self.sky, "horizonColor": self.horizon}}]},
-            # Coarser than the default voxels: blocks are whole units, and the mesh builds in
-            # half the time.
             {"name": "Navigation", "components": [dict(
-                {"type": "NavMeshSurface"},
-                **({"fields": {"cellSize": 0.25, "cellHeight": 0.2}} if self.coarse_nav else {}))]},
+                {"type": "NavMeshSurface"}, **({"fields": self.nav} if self.nav else {}))]},
             {"name": "Patrol", "children": self.waypoints},
             {"name": "Creatures", "children": self.creatures},
         ]
