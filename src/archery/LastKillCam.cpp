@@ -1,6 +1,8 @@
 // Watching the player's arrows for the one that will make the last kill, and the follow view.
 #include "archery/LastKillCam.h"
 
+#include <algorithm>
+
 #include "archery/ArrowFlight.h"
 #include "archery/HitDetection.h"
 #include "archery/Player.h"
@@ -11,6 +13,7 @@
 #include "flow/WinChecker.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
@@ -23,6 +26,7 @@ BB_REFLECT(LastKillCam) {
     r.Field("Behind", &LastKillCam::Behind);
     r.Field("Above", &LastKillCam::Above);
     r.Field("HoldSeconds", &LastKillCam::HoldSeconds);
+    r.Field("StandOff", &LastKillCam::StandOff);
     r.Op("Skip", &LastKillCam::Skip);
 }
 
@@ -115,6 +119,7 @@ void LastKillCam::Begin(GameObject& arrow, ThirdPersonCharacter& victim) {
     arrow_ = &arrow;
     victim_ = &victim.GetGameObject();
     hold_ = -1;
+    backedOff_ = false;
     Time::SetTimeScale(SlowScale);
     if (Camera* main = Camera::Main())
         View->fieldOfView = main->fieldOfView;
@@ -150,13 +155,27 @@ void LastKillCam::LateUpdate() {
         eye.SetRotation(Math::LookRotation(shaft.Position() + along * 2.0f - eye.Position()));
         return;
     }
-    // The arrow has struck: the view stays where it was and watches the creature fall.
-    if (GameObject* victim = victim_.Get()) {
-        const Vec3 chest = victim->GetTransform().Position() + Vec3(0, 0.9f, 0);
-        const Quat look = Math::LookRotation(chest - eye.Position());
-        eye.SetRotation(
-            Math::Slerp(eye.Rotation(), look, Math::Clamp01(6 * Time::UnscaledDeltaTime())));
+    // The arrow has struck, right under the view: it backs off to watch the whole fall.
+    GameObject* victim = victim_.Get();
+    if (!victim)
+        return;
+    const Vec3 chest = victim->GetTransform().Position() + Vec3(0, 0.9f, 0);
+    if (!backedOff_) {
+        backedOff_ = true;
+        Vec3 back = eye.Position() - chest;
+        back.y = 0;
+        back = Math::Magnitude(back) > 1e-3f ? Math::Normalized(back)
+                                             : -victim->GetTransform().Forward();
+        const Vec3 away = Math::Normalized(back * StandOff + Math::Up * 1.2f);
+        float room = Math::Magnitude(back * StandOff + Math::Up * 1.2f);
+        RaycastHit wall;
+        if (Physics::Raycast(chest, away, room, wall, Physics::AllLayers, QueryTriggers::Ignore))
+            room = std::max(0.5f, wall.distance - 0.3f);
+        watchFrom_ = chest + away * room;
     }
+    const float k = Math::Clamp01(4 * Time::UnscaledDeltaTime());
+    eye.SetPosition(Math::Lerp(eye.Position(), watchFrom_, k));
+    eye.SetRotation(Math::LookRotation(chest - eye.Position()));
 }
 
 }  // namespace bb

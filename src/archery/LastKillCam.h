@@ -22,6 +22,8 @@ class LastKillCam : public Behaviour {
     float Above = 0.35f;
     /// Real seconds on the falling creature after the arrow struck.
     float HoldSeconds = 1.1f;
+    /// How far the view backs off from the creature to watch it fall.
+    float StandOff = 3.5f;
 
     bool Active() const { return active_; }
     /// Ends the slow motion now.
@@ -40,6 +42,8 @@ class LastKillCam : public Behaviour {
     Ref<GameObject> arrow_;
     Ref<GameObject> victim_;
     float hold_ = -1;  // real seconds left on the fall; below 0 while the arrow flies
+    bool backedOff_ = false;
+    Vec3 watchFrom_{0};
 };
 
 }  // namespace bb

@@ -23,7 +23,7 @@ BB_REFLECT(TrajectoryPreview) {
 
 namespace {
 // The first metre would fill the view with dots right in front of the bow.
-constexpr float kClearOfTheBow = 1.5f;
+constexpr float kClearOfTheBow = 2.0f;
 
 const RotatingBtn* DrawnBow() {
     GameObject* holder = GameObject::FindWithTag(Tags::ActionButton);

@@ -16,9 +16,9 @@ class TrajectoryPreview : public Behaviour {
     /// The dots: still particles of this burst.
     Ref<ParticleBurst> Dots;
     /// Physics steps between two dots.
-    int StepsPerDot = 2;
+    int StepsPerDot = 1;
     float LookAhead = 2.5f;  // seconds of flight shown at most
-    float DotSize = 0.05f;
+    float DotSize = 0.06f;
     float EndSize = 0.16f;
     Color DotColor{1, 0.97f, 0.8f, 1};
     Color EndColor{1, 0.55f, 0.2f, 1};
