@@ -11,6 +11,7 @@
 #include "flow/ModalPanel.h"
 #include "flow/SceneVocabulary.h"
 #include "flow/WinChecker.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -39,6 +40,9 @@ bool PlayerAlive() {
 
 bool AnyPressNow() {
     if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))
+        return true;
+    if (Gamepad::GetRightTriggerDown() || Gamepad::GetButtonDown(GamepadButton::A) ||
+        Gamepad::GetButtonDown(GamepadButton::B))
         return true;
     for (const PointerState& pointer : Input::Pointers()) {
         if (pointer.down && pointer.phase == PointerPhase::Began)
@@ -107,6 +111,8 @@ void LastKillCam::Update() {
         !PlayerAlive())
         return;
     for (GameObject* arrow : GameObject::FindGameObjectsWithTag(Tags::Arrow)) {
+        if (arrow == skipped_.Get())
+            continue;  // the player has seen enough of this one
         if (ThirdPersonCharacter* victim = LastVictimOf(*arrow)) {
             Begin(*arrow, *victim);
             return;
@@ -131,6 +137,7 @@ void LastKillCam::Skip() {
     if (!active_)
         return;
     active_ = false;
+    skipped_ = arrow_;
     if (Time::TimeScale() == SlowScale)
         Time::SetTimeScale(1);
     End();

@@ -1,6 +1,6 @@
 // The last kill of a level in slow motion: once the arrow in flight will surely kill the last
 // enemy, time slows and a camera follows the arrow to its kill and stays on the fall for a
-// moment. Any click or press skips it.
+// moment. Any click, touch or gamepad press skips it.
 #pragma once
 
 #include "platform/scene/Engine.h"
@@ -40,6 +40,7 @@ class LastKillCam : public Behaviour {
 
     bool active_ = false;
     Ref<GameObject> arrow_;
+    Ref<GameObject> skipped_;
     Ref<GameObject> victim_;
     float hold_ = -1;  // real seconds left on the fall; below 0 while the arrow flies
     bool backedOff_ = false;

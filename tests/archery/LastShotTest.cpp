@@ -5,6 +5,7 @@
 #include "archery/TrajectoryPreview.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/input/GamepadTestSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
@@ -159,6 +160,26 @@ TEST_F(LastShot, OnlyTheKillOfTheLastEnemySlowsTimeAndAClickEndsIt) {
         EXPECT_EQ(Time::TimeScale(), 1.0f);
         EXPECT_FALSE(Cam().View->GetGameObject().ActiveInHierarchy());
     }
+}
+
+TEST_F(LastShot, AGamepadTriggerSkipsItToo) {
+    std::unique_ptr<VirtualGamepad> pad = PlugInGamepad(*engine);
+    ASSERT_TRUE(pad->Attached());
+    Open(Scenes::FirstLevel);
+    std::vector<ThirdPersonCharacter*> alive = KillAllBut(1);
+    alive[0]->HP = 1;
+    ShootAtHead(*alive[0], 12);
+    Frames(3);
+    ASSERT_TRUE(Cam().Active());
+    pad->SetTrigger(true, 1);
+    Frames(2);
+    EXPECT_FALSE(Cam().Active());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Frames(5);
+    EXPECT_FALSE(Cam().Active()) << "a skipped arrow is not followed again";
+    pad->SetTrigger(true, 0);
+    Frames(1);
+    pad.reset();
 }
 
 TEST_F(LastShot, TheSlowMotionEndsByItselfAndTheWinFollows) {
