@@ -66,17 +66,16 @@ void DesktopAimBinding::Update() {
     if (Time::TimeScale() == 0)
         return;
     const bool aiming = held_ != Source::None || button->PressPointer() != RotatingBtn::NoPointer;
-    if (looking_ && (!Input::GetMouseButton(1) || aiming))
+    if (looking_ && (!Input::GetAction(Action::Look) || aiming))
         Look(*button, false);
-    if (Input::GetMouseButtonDown(1)) {
-        if (aiming) {
-            button->CancelShoot();
-            held_ = Source::None;
-            return;
-        }
-        if (RightDragLook && !aiming && !OverControl(Input::MousePosition()))
-            Look(*button, true);
+    if (aiming && Input::GetActionDown(Action::Cancel)) {
+        button->CancelShoot();
+        held_ = Source::None;
+        return;
     }
+    if (Input::GetActionDown(Action::Look) && RightDragLook && !aiming &&
+        !OverControl(Input::MousePosition()))
+        Look(*button, true);
     if (held_ == Source::None) {
         // A press the UI took (the aim button itself, a panel) is not ours to forward.
         const bool uiHasMouse = button->PressPointer() != RotatingBtn::NoPointer;
@@ -86,14 +85,14 @@ void DesktopAimBinding::Update() {
                 Look(*button, false);
             held_ = Source::Mouse;
             Press(*button, Input::MousePosition());
-        } else if (SpaceAim && !uiHasMouse && Input::GetKeyDown(KeyCode::Space)) {
+        } else if (SpaceAim && !uiHasMouse && Input::GetActionDown(Action::Aim)) {
             held_ = Source::Space;
             Press(*button, Screen::Size() * 0.5f);
         }
         return;
     }
     const bool released =
-        held_ == Source::Mouse ? !Input::GetMouseButton(0) : !Input::GetKey(KeyCode::Space);
+        held_ == Source::Mouse ? !Input::GetMouseButton(0) : !Input::GetAction(Action::Aim);
     if (released)
         Release(*button);
 }

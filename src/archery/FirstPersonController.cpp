@@ -6,6 +6,7 @@
 #include "archery/DinamicJoystick.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/app/Application.h"
+#include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -98,6 +99,9 @@ void FirstPersonController::Start() {
 }
 
 void FirstPersonController::Update() {
+    // The player's field of view, changed from the settings screen over this very scene.
+    if (m_Camera)
+        m_Camera->fieldOfView = Settings::Current().GetFloat("video.fov");
     if (!LockRotateView && PcControls && m_Camera)
         m_MouseLook.LookRotation(GetTransform(), m_Camera->GetTransform());
     if (!m_Jump)
@@ -116,7 +120,7 @@ void FirstPersonController::Update() {
         m_MoveDir.y = 0;
     m_PreviouslyGrounded = grounded;
 
-    if (Input::GetKeyDown(KeyCode::LeftControl))
+    if (Input::GetActionDown(Action::Crouch))
         Crouch();
     if (Catch)
         Turn();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/app/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 
@@ -56,6 +57,8 @@ void MouseLook::Init(const Transform& character, const Transform& camera) {
 void MouseLook::LookRotation(Transform& character, Transform& camera) {
     float yRot = Input::GetAxis("Mouse X") * XSensitivity;
     float xRot = Input::GetAxis("Mouse Y") * YSensitivity;
+    if (Settings::Current().GetBool("input.invert_y"))
+        xRot = -xRot;
     m_CharacterTargetRot = m_CharacterTargetRot * Math::Euler(0, yRot, 0);
     m_CameraTargetRot = m_CameraTargetRot * Math::Euler(-xRot, 0, 0);
     if (clampVerticalRotation)
@@ -87,7 +90,7 @@ void MouseLook::UpdateCursorLock() {
 }
 
 void MouseLook::InternalLockUpdate() {
-    if (Input::GetKeyUp(KeyCode::Escape)) {
+    if (Input::GetActionUp(Action::Pause)) {
         m_cursorIsLocked = false;
     } else if (Input::GetMouseButtonUp(0)) {
         m_cursorIsLocked = true;

@@ -94,14 +94,16 @@ void PlayerViewRay::ShowPutButton(bool shown) {
 }
 
 void PlayerViewRay::Update() {
-    // A gamepad's X is E and its Y is Q.
-    const bool action = Input::GetKeyDown(KeyCode::E) || Gamepad::GetButtonDown(GamepadButton::X);
+    // A gamepad's X is the interact key and its Y the put-down key.
+    const bool action =
+        Input::GetActionDown(Action::Interact) || Gamepad::GetButtonDown(GamepadButton::X);
     if (action && !PromptShown())
         ThrowClick();
     if (action)
         OnPointerDown();
     // The desktop has no put-down button: Q puts the carried object down.
-    if (desktop_ && (Input::GetKeyDown(KeyCode::Q) || Gamepad::GetButtonDown(GamepadButton::Y)))
+    if (desktop_ &&
+        (Input::GetActionDown(Action::PutDown) || Gamepad::GetButtonDown(GamepadButton::Y)))
         Put();
 
     RaycastHit hit;

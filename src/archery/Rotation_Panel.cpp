@@ -1,6 +1,7 @@
 // The touch-drag panel of the on-screen controls: hands out the finger's movement per reading.
 #include "archery/Rotation_Panel.h"
 
+#include "platform/app/Settings.h"
 #include "platform/input/Input.h"
 
 namespace bb {
@@ -31,6 +32,8 @@ void Rotation_Panel::OnPointerUp(const PointerEventData& data) {
 Vec3 Rotation_Panel::MY_GetAngle() {
     Vec2 now = Input::PointerPosition(_pointer);
     Vec2 d = now - _lastPos;
+    if (_pointer == MousePointerId && Settings::Current().GetBool("input.invert_y"))
+        d.y = -d.y;
     _rotateAngle = Vec3(d.x, d.y, 0);
     _lastPos = now;
     return _rotateAngle;

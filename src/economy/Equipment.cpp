@@ -43,7 +43,7 @@ void Equipment::OnEnable() {
 }
 
 void Equipment::Update() {
-    if (Input::GetKeyDown(KeyCode::U)) {
+    if (Input::GetActionDown(Action::Screenshot)) {
         EquipmentUpd();
         Log::Info("ok");
     }

@@ -120,7 +120,8 @@ void Shop::OnEnable() {
 }
 
 void Shop::Update() {
-    if (Input::GetKeyDown(KeyCode::U)) {
+    // The screenshot key also refreshes the shop's entries.
+    if (Input::GetActionDown(Action::Screenshot)) {
         AllCostUpd();
         Log::Info("ok");
     }

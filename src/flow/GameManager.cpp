@@ -48,6 +48,7 @@ BB_REFLECT(GameManager) {
     r.Op("ShopOff", &GameManager::ShopOff);
     r.Op("SettingsOn", &GameManager::SettingsOn);
     r.Op("SettingsOff", &GameManager::SettingsOff);
+    r.Op("SensChanged", &GameManager::SensChanged);
     r.Op("MoreGamesAndroid", &GameManager::MoreGamesAndroid);
     r.Op("MoreGamesIOS", &GameManager::MoreGamesIOS);
     r.Op("Pause", &GameManager::Pause);
@@ -118,10 +119,11 @@ void GameManager::Update() {
     }
     // Escape acts on the panel on top (back out of settings, resume from the pause); over
     // play it pauses, and over panels without a way back it does nothing.
-    // A gamepad's Start is Escape; its B backs out of panels and the pause, never into them.
+    // A gamepad's Start is the pause key; its B backs out of panels and the pause, never into
+    // them. A key being rebound is only that.
     const bool escape =
-        Input::GetKeyDown(KeyCode::Escape) || Gamepad::GetButtonDown(GamepadButton::Start);
-    if (escape && !ModalPanel::Back()) {
+        Input::GetActionDown(Action::Pause) || Gamepad::GetButtonDown(GamepadButton::Start);
+    if (escape && !InputSystem::Get().rebinding && !ModalPanel::Back()) {
         if (paused) {
             Resume();
         } else {
@@ -316,6 +318,13 @@ void GameManager::SettingsOff() {
     if (Slider* slider = SensitivitySlider())
         looksens = slider->Value();
     SavedState::SetFloatAndSave(Keys::LookSens, looksens);
+}
+
+void GameManager::SensChanged() {
+    if (Slider* slider = SensitivitySlider()) {
+        looksens = slider->Value();
+        SavedState::SetFloatAndSave(Keys::LookSens, looksens);
+    }
 }
 
 void GameManager::MoreGamesAndroid() {

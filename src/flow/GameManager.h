@@ -47,6 +47,8 @@ class GameManager : public Behaviour {
     void ShopOff();
     void SettingsOn();
     void SettingsOff();
+    /// The sensitivity slider moved: it applies and is stored at once.
+    void SensChanged();
     void MoreGamesAndroid();
     void MoreGamesIOS();
     void Pause();

@@ -31,7 +31,7 @@ void CameraScreenshots::Start() {
 }
 
 void CameraScreenshots::Update() {
-    if (!Input::GetKeyDown(KeyCode::U))
+    if (!Input::GetActionDown(Action::Screenshot))
         return;
     auto [w, h] = GetMainGameViewSize();
     if (w <= 0 || h <= 0)

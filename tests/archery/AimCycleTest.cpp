@@ -144,7 +144,7 @@ TEST_F(AimCycle, SlidingTheHeldFingerOntoTheCancelButtonAbandonsTheShot) {
 TEST_F(AimCycle, TheLookSliderSetsTheDragSensitivityAndTheHeldFingerTurnsTheView) {
     auto* slider = GameObject::FindWithTag(Tags::GameManager)
                        ->GetTransform()
-                       .Find("UI/Settings/Window/SensSlider")
+                       .Find("UI/Settings/Window/Pages/Controls/LookSens/Slider")
                        ->GetGameObject()
                        .GetComponent<Slider>();
     slider->SetValue(20);

@@ -1,6 +1,7 @@
 // Mouse look: yaw and pitch from the mouse, clamping, the view lock and the pointer lock.
 #include "archery/FirstPersonController.h"
 #include "archery/FpsTestSupport.h"
+#include "platform/app/Settings.h"
 #include "platform/render/Camera.h"
 
 namespace bb::test {
@@ -36,6 +37,19 @@ TEST_F(MouseLookTest, MouseXTurnsTheBodyAndMouseYPitchesTheCamera) {
     Frames(5);  // no movement, no drift
     EXPECT_NEAR(Yaw(p->GetTransform()), 10, 1e-3f);
     EXPECT_NEAR(LocalPitch(*camera), -6, 1e-3f);
+}
+
+TEST_F(MouseLookTest, InvertYTurnsThePitchTheOtherWayAndLeavesTheYaw) {
+    FirstPersonController* p = Walker(R"({"XSensitivity": 2, "YSensitivity": 3})");
+    Settings inverted;
+    inverted.Set("input.invert_y", true);
+    Settings::SetCurrent(inverted);
+    Mouse({50, 20});
+    EXPECT_NEAR(LocalPitch(*camera), 6, 1e-3f) << "moving the mouse up looks down";
+    EXPECT_NEAR(Yaw(p->GetTransform()), 10, 1e-3f);
+    Settings::SetCurrent(Settings());
+    Mouse({0, 20});
+    EXPECT_NEAR(LocalPitch(*camera), 0, 1e-3f);
 }
 
 TEST_F(MouseLookTest, PitchIsClampedAndYawOnlyWhenAsked) {

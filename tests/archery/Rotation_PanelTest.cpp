@@ -1,6 +1,8 @@
 // The drag panel: per-reading finger movement, release, and the aim button's direct writes.
 #include "archery/FpsTestSupport.h"
 #include "archery/Rotation_Panel.h"
+#include "platform/app/Settings.h"
+#include "platform/input/Input.h"
 
 namespace bb::test {
 namespace {
@@ -34,6 +36,25 @@ TEST_F(DragPanelTest, EachReadingGivesTheMovementSinceTheLastOne) {
     Script().PointerMove(0, {940, 310});
     Frames(1);
     EXPECT_EQ(panel->MY_GetAngle(), Vec3(-10, -10, 0)) << "only where the finger ended counts";
+}
+
+// The mouse aims and looks through the panel: invert Y turns its drags the other way, while a
+// finger's drag keeps following the finger.
+TEST_F(DragPanelTest, InvertYTurnsTheMouseDragUpsideDownButNotTheFinger) {
+    Settings inverted;
+    inverted.Set("input.invert_y", true);
+    Settings::SetCurrent(inverted);
+    panel->_pointer = MousePointerId;
+    panel->_lastPos = Input::PointerPosition(MousePointerId);
+    Script().MouseMoveBy({30, 20});
+    Frames(1);
+    EXPECT_EQ(panel->MY_GetAngle(), Vec3(30, -20, 0));
+    Script().PointerDown(0, {900, 300});
+    Frames(1);
+    Script().PointerMove(0, {930, 320});
+    Frames(1);
+    EXPECT_EQ(panel->MY_GetAngle(), Vec3(30, 20, 0));
+    Settings::SetCurrent(Settings());
 }
 
 TEST_F(DragPanelTest, ReleaseStopsTheDragAndZeroesTheLastDelta) {

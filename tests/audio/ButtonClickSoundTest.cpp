@@ -13,7 +13,7 @@ TEST_F(ButtonClickSound, AMenuButtonClicksAndOpensItsPanel) {
     Click("GameManager/UI/PlayerMenu/SettingsButton");
     EXPECT_TRUE(GameObject::Find("Settings"));
     EXPECT_EQ(out.EventsOf(AudioEvent::Kind::Play, "ui_click").size(), 1u);
-    Click("GameManager/UI/Settings/Window/Close");
+    Click("GameManager/UI/Settings/Window/Done");
     EXPECT_FALSE(GameObject::Find("Settings"));
     EXPECT_EQ(out.EventsOf(AudioEvent::Kind::Play, "ui_click").size(), 2u);
 }

@@ -26,6 +26,13 @@ class GameManagerFlow : public FlowTest {
     GameObject& ListPart(const char* name) {
         return GameObject::Find("LevelList")->GetTransform().Find(name)->GetGameObject();
     }
+    /// A part of the settings screen's sensitivity row.
+    GameObject& LookRow(const std::string& part) {
+        return GameObject::FindWithTag(Tags::GameManager)
+            ->GetTransform()
+            .Find("UI/Settings/Window/Pages/Controls/LookSens/" + part)
+            ->GetGameObject();
+    }
 };
 
 TEST_F(GameManagerFlow, StartButtonOnAnEmptyStoreOpensTheFirstLevelHalfASecondLater) {
@@ -198,12 +205,12 @@ TEST_F(GameManagerFlow, ClosingSettingsStoresTheSensitivityAndTheNextLevelStarts
     Manager().Pause();
     Manager().SettingsOn();
     Frames(1);
-    auto* slider = GameObject::Find("SensSlider")->GetComponent<Slider>();
+    auto* slider = LookRow("Slider").GetComponent<Slider>();
     slider->SetValue(20);
     Frames(1);
-    auto* label = GameObject::Find("SensValue")->GetComponent<Text>();
+    auto* label = LookRow("Value").GetComponent<Text>();
     EXPECT_EQ(label->text, "20");
-    Click("GameManager/UI/Settings/Window/Close");
+    Click("GameManager/UI/Settings/Window/Done");
     EXPECT_FLOAT_EQ(Prefs::GetFloat(Keys::LookSens), 20.0f);
     Manager().Resume();
     Frames(1);
@@ -219,7 +226,7 @@ TEST_F(GameManagerFlow, ClosingSettingsStoresTheSensitivityAndTheNextLevelStarts
     EXPECT_FLOAT_EQ(fps->m_MouseLook.YSensitivity, 20 * 0.13f);
     EXPECT_FLOAT_EQ(GameObject::Find("GameManager")
                         ->GetTransform()
-                        .Find("UI/Settings/Window/SensSlider")
+                        .Find("UI/Settings/Window/Pages/Controls/LookSens/Slider")
                         ->GetGameObject()
                         .GetComponent<Slider>()
                         ->Value(),
@@ -232,9 +239,9 @@ TEST_F(GameManagerFlow, TheSensitivitySliderShowsWholeNumbersAndTurnsTheArcheryC
     Manager().Pause();
     Manager().SettingsOn();
     Frames(1);
-    GameObject* sens = GameObject::Find("SensSlider");
+    GameObject* sens = &LookRow("Slider");
     auto* slider = sens->GetComponent<Slider>();
-    auto* label = GameObject::Find("SensValue")->GetComponent<Text>();
+    auto* label = LookRow("Value").GetComponent<Text>();
     // A press anywhere along the slider, not only on its marks.
     const Rect r = sens->GetComponent<UIRect>()->ScreenRect();
     for (float share : {0.1f, 0.4537f, 0.77f}) {

@@ -9,6 +9,7 @@
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/app/Application.h"
+#include "platform/app/LiveSettings.h"
 #include "platform/app/Settings.h"
 #include "platform/app/Version.h"
 #include "platform/audio/AudioSystem.h"
@@ -217,6 +218,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     return o;
 }
 
+void WindowFocusChanged(Engine& engine, bool focused) {
+    // Leaving the window is a desktop's going to the background: the game pauses (the levels and
+    // episodes pause on the application's pause) and is silent unless the player said otherwise.
+    AudioSystem::Of(engine).SetFocusPaused(!focused &&
+                                           Settings::Current().GetBool("audio.mute_unfocused"));
+    engine.SendApplicationPause(!focused);
+}
+
 namespace {
 
 void StartFirstScene(Engine& engine, const LaunchOptions& options) {
@@ -346,8 +355,13 @@ std::optional<int> HostRun::Start() {
 
     auto configDir = ResolveConfigDir(options.configDir);
     Settings settings = Settings::Load(configDir / Settings::kFileName);
-    if (options.dev)
+    // The settings screen saves what the player changes; a --dev run's developer keys are not
+    // the player's choice and are not written (they stay on for this run).
+    LiveSettings::SetFile(configDir / Settings::kFileName);
+    if (options.dev) {
+        LiveSettings::RunOnly("dev.keys", settings.GetBool("dev.keys"));
         settings.Set("dev.keys", true);
+    }
     Settings::SetCurrent(settings);
 
     if (!options.headless) {
@@ -383,8 +397,7 @@ std::optional<int> HostRun::Start() {
     }
     SimulatedAdNetworks::Install(engine, SimulatedAdsConfig::FromSettings(Settings::Current()));
     AudioSystem& audio = AudioSystem::Of(engine);
-    audio.SetMusicVolume(Settings::Current().GetFloat("audio.music_volume"));
-    audio.SetEffectsVolume(Settings::Current().GetFloat("audio.effects_volume"));
+    ApplySettings(Settings::Current(), engine);
     if (window_) {
         std::string error;
         std::unique_ptr<Renderer> renderer = Renderer::Create(*window_, error);
@@ -397,16 +410,18 @@ std::optional<int> HostRun::Start() {
             audio.UseDeviceOutput();
             Application::SetUrlOpener(Application::SystemUrlOpener());
         }
-        // Leaving the window is a desktop's going to the background.
-        window_->SetFocusCallbacks(
-            [&audio, &engine] {
-                audio.SetFocusPaused(true);
-                engine.SendApplicationPause(true);
-            },
-            [&audio, &engine] {
-                audio.SetFocusPaused(false);
-                engine.SendApplicationPause(false);
-            });
+        Window& window = *window_;
+        SetFrameCap(Settings::Current().GetInt("video.frame_cap"));
+        LiveSettings::SetHostApplier([&window](const Settings& now) {
+            window.SetFullscreen(now.GetBool("window.fullscreen"));
+            if (window.Vsync() != now.GetBool("window.vsync"))
+                window.SetVsync(now.GetBool("window.vsync"));
+            SetFrameCap(now.GetInt("video.frame_cap"));
+        });
+        // F11 and Alt+Enter change the setting as the settings screen's switch does.
+        window.SetFullscreenCallback([](bool on) { LiveSettings::Set("window.fullscreen", on); });
+        window_->SetFocusCallbacks([&engine] { WindowFocusChanged(engine, false); },
+                                   [&engine] { WindowFocusChanged(engine, true); });
     } else {
         engine.AddSystem(std::make_unique<NullRenderer>());
     }
@@ -427,6 +442,7 @@ int HostRun::Run() {
         RunHeadless(engine, options_);
     }
     const int exitCode = engine.FatalError().empty() ? 0 : 1;
+    LiveSettings::SetHostApplier({});
     recorder_.reset();
     engine_.reset();
     store_->Close();

@@ -51,4 +51,8 @@ using GameHook = std::function<bool(Engine&, const LaunchOptions&)>;
 /// 2 bad use).
 int RunHost(const LaunchOptions& options, const char* argv0, const GameHook& hook = {});
 
+/// The window lost or regained the focus: the game is told it goes to the background or comes
+/// back, and is silent meanwhile when audio.mute_unfocused says so.
+void WindowFocusChanged(Engine& engine, bool focused);
+
 }  // namespace bb

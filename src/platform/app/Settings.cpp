@@ -11,6 +11,7 @@
 
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
+#include "platform/input/KeyBindings.h"
 
 namespace bb {
 namespace {
@@ -132,6 +133,9 @@ std::string Expectation(const SettingDecl& decl) {
         case SettingKind::Bool:
             return "must be true or false";
         case SettingKind::Text:
+            if (decl.binding)
+                return "must name a key or mouse button (such as \"E\", \"Space\", \"F11\" or "
+                       "\"MouseRight\")";
             return decl.allowed.empty() ? "must be text in double quotes"
                                         : "must be " + AllowedText(decl);
     }
@@ -155,11 +159,27 @@ bool Fits(const SettingDecl& decl, const SettingValue& value) {
         case SettingKind::Bool:
             return true;
         case SettingKind::Text:
+            if (decl.binding)
+                return ParseBinding(std::get<std::string>(value)).has_value();
             return decl.allowed.empty() ||
                    std::find(decl.allowed.begin(), decl.allowed.end(),
                              std::get<std::string>(value)) != decl.allowed.end();
     }
     return false;
+}
+
+// A number of the right kind outside the range, brought to the nearer end; nullopt otherwise.
+std::optional<SettingValue> Clamped(const SettingDecl& decl, const SettingValue& value) {
+    if (decl.kind == SettingKind::Int) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            return std::int32_t(std::clamp(double(*i), decl.min, decl.max));
+    } else if (decl.kind == SettingKind::Float) {
+        const auto* d = std::get_if<double>(&value);
+        const auto* i = std::get_if<std::int32_t>(&value);
+        if (d || i)
+            return std::clamp(d ? *d : double(*i), decl.min, decl.max);
+    }
+    return std::nullopt;
 }
 
 void ApplyObject(const json& object, const std::string& prefix, const std::string& where,
@@ -169,6 +189,14 @@ void ApplyObject(const json& object, const std::string& prefix, const std::strin
         const json& raw = it.value();
         if (const SettingDecl* decl = FindSetting(key)) {
             const std::optional<SettingValue> value = FromJson(raw);
+            if (value && !Fits(*decl, *value)) {
+                if (std::optional<SettingValue> clamped = Clamped(*decl, *value)) {
+                    Log::Warning(where + ": '" + key + "' " + Expectation(*decl) + ", found " +
+                                 Shown(raw) + "; clamped to " + FormatSettingValue(*clamped));
+                    values[IndexOf(*decl)] = *clamped;
+                    continue;
+                }
+            }
             if (!value || !Fits(*decl, *value)) {
                 std::string message = where + ": '" + key + "' " + Expectation(*decl) + ", found " +
                                       (decl->secret ? kMasked : Shown(raw)) + "; using the default";
@@ -219,8 +247,8 @@ std::string DefaultFileText() {
 }
 
 // Written beside the target and renamed, so a crash never leaves a half file that would then
-// be reported as broken and kept forever.
-void WriteDefaults(const fs::path& file, const std::string& where) {
+// be reported as broken and kept forever. The error, or empty.
+std::string WriteWhole(const fs::path& file, const std::string& text) {
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
@@ -229,7 +257,7 @@ void WriteDefaults(const fs::path& file, const std::string& where) {
     temp += ".tmp";
     if (!ec) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << DefaultFileText();
+        out << text;
         out.close();
         if (!out) {
             ec = std::make_error_code(std::errc::io_error);
@@ -240,10 +268,33 @@ void WriteDefaults(const fs::path& file, const std::string& where) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        Log::Warning(where + ": could not write the default settings (" + ec.message() + ")");
+        return ec.message();
+    }
+    return "";
+}
+
+void WriteDefaults(const fs::path& file, const std::string& where) {
+    if (std::string error = WriteWhole(file, DefaultFileText()); !error.empty()) {
+        Log::Warning(where + ": could not write the default settings (" + error + ")");
         return;
     }
     Log::Info(where + ": written with the defaults");
+}
+
+// The node a declared key lives at: a flat "a.b" entry where the file has one, else nested.
+json& NodeFor(json& root, const std::string& key) {
+    if (root.contains(key))
+        return root[key];
+    json* node = &root;
+    std::string_view rest = key;
+    for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+        json& next = (*node)[std::string(rest.substr(0, dot))];
+        if (!next.is_object())
+            next = json::object();  // a group that held a non-object was warned about at load
+        node = &next;
+        rest.remove_prefix(dot + 1);
+    }
+    return (*node)[std::string(rest)];
 }
 
 std::optional<std::string> NonEmptyEnv(const char* name) {
@@ -359,6 +410,33 @@ Settings Settings::FromText(const std::string& text, const std::string& where) {
     return settings;
 }
 
+bool Settings::Save(const std::filesystem::path& file) const {
+    const std::string where = "settings file " + file.string();
+    json root = json::object();
+    std::string text;
+    std::error_code ec;
+    if (fs::exists(file, ec) && ReadWholeFile(file, text)) {
+        root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (!root.is_object()) {
+            fs::path kept = file;
+            kept += ".broken";
+            fs::rename(file, kept, ec);
+            Log::Warning(where + ": not a settings object; kept as " + kept.string() +
+                         " and written anew");
+            root = json::object();
+        }
+    }
+    for (const SettingDecl& decl : DeclaredSettings()) {
+        json& node = NodeFor(root, decl.key);
+        std::visit([&](const auto& v) { node = v; }, values_[IndexOf(decl)]);
+    }
+    if (std::string error = WriteWhole(file, root.dump(4) + "\n"); !error.empty()) {
+        Log::Warning(where + ": could not save the settings (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
 namespace {
 Settings& CurrentSlot() {
     static Settings current;
@@ -408,6 +486,15 @@ const std::string& Settings::GetText(std::string_view key) const {
     static const std::string empty;
     const SettingValue* v = Find(key, SettingKind::Text, "GetText");
     return v ? std::get<std::string>(*v) : empty;
+}
+
+const SettingValue* Settings::ValueOf(std::string_view key) const {
+    const SettingDecl* decl = FindSetting(key);
+    if (decl == nullptr) {
+        Log::Error("settings: ValueOf(\"" + std::string(key) + "\"): no such setting");
+        return nullptr;
+    }
+    return &values_[IndexOf(*decl)];
 }
 
 bool Settings::Set(std::string_view key, SettingValue value) {

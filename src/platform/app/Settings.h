@@ -28,6 +28,8 @@ struct SettingDecl {
     std::string unit{};
     std::string doc{};
     bool secret = false;  ///< never logged, never shown
+    /// Text only: names a key or mouse button ("E", "Space", "MouseRight").
+    bool binding = false;
 };
 
 /// The declared table, in the order the file and Describe() list it.
@@ -55,13 +57,19 @@ class Settings {
 
     /// Reads the file. Missing: defaults, and the file is written out for the player to edit.
     /// Malformed: one error, all defaults, the file left as it is. A bad or unknown entry: one
-    /// warning naming the file and key; a bad entry keeps its default, the others apply.
+    /// warning naming the file and key; a number out of range is clamped into it, an entry of
+    /// the wrong kind keeps its default, the others apply.
     /// A folder or a file over kMaxFileBytes: one error, all defaults.
     static Settings Load(const std::filesystem::path& file);
     /// The same rules over text already read; `where` starts every message.
     static Settings FromText(const std::string& text, const std::string& where);
     /// Far above any real settings file; a larger one is not read at all.
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+    /// Writes every declared setting into the file, keeping what else it holds (unknown keys,
+    /// flat "a.b" keys stay where they are). A file that is not valid JSON is kept beside it as
+    /// settings.json.broken. Written whole or not at all; false (warned) when it cannot be.
+    bool Save(const std::filesystem::path& file) const;
 
     /// The process-wide settings (defaults until SetCurrent). Main thread only.
     static const Settings& Current();
@@ -73,6 +81,8 @@ class Settings {
     float GetFloat(std::string_view key) const;
     bool GetBool(std::string_view key) const;
     const std::string& GetText(std::string_view key) const;
+    /// Any declared setting's value; nullptr (logged) for an undeclared key.
+    const SettingValue* ValueOf(std::string_view key) const;
 
     /// For tests and command-line overrides. Returns false (logged, value unchanged) when the key
     /// is undeclared, the kind is wrong or the value is out of range.

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/input/KeyBindings.h"
+
 namespace bb {
 namespace {
 
@@ -26,6 +28,14 @@ SettingDecl FloatSetting(std::string key, double value, double min, double max, 
                        .max = max,
                        .unit = std::move(unit),
                        .doc = std::move(doc)};
+}
+
+SettingDecl KeySetting(const ActionInfo& action) {
+    return SettingDecl{.key = std::string("keys.") + action.name,
+                       .kind = SettingKind::Text,
+                       .defaultValue = BindingName(action.defaultBinding),
+                       .doc = std::string("Key or mouse button: ") + action.label + ".",
+                       .binding = true};
 }
 
 SettingDecl BoolSetting(std::string key, bool value, std::string doc) {
@@ -59,14 +69,24 @@ SettingDecl ChoiceSetting(std::string key, std::string value, std::vector<std::s
 constexpr const char* kAdMobTest = "ca-app-pub-3940256099942544/";
 
 std::vector<SettingDecl> BuildTable() {
-    return {
+    std::vector<SettingDecl> table = {
         IntSetting("window.width", 1280, 320, 7680, "pixels", "Window width when not fullscreen."),
         IntSetting("window.height", 720, 240, 4320, "pixels", "Window height when not fullscreen."),
         BoolSetting("window.fullscreen", false, "Start in fullscreen on the current display."),
         BoolSetting("window.vsync", true, "Wait for the display refresh before showing a frame."),
+        IntSetting("video.frame_cap", 60, 0, 240, "frames per second",
+                   "Most frames drawn per second; 0 leaves it to vsync."),
+        FloatSetting("video.fov", 60.0, 50.0, 100.0, "degrees",
+                     "Vertical field of view in the walking scenes."),
+        FloatSetting("video.ui_scale", 1.0, 0.8, 1.2, "factor", "Size of buttons and text."),
+        FloatSetting("audio.master_volume", 1.0, 0.0, 1.0, "fraction of full",
+                     "Loudness of everything."),
         FloatSetting("audio.music_volume", 0.7, 0.0, 1.0, "fraction of full", "Music loudness."),
         FloatSetting("audio.effects_volume", 1.0, 0.0, 1.0, "fraction of full",
                      "Sound effect loudness."),
+        BoolSetting("audio.mute_unfocused", true,
+                    "Silence the game while its window is not in front."),
+        BoolSetting("input.invert_y", false, "Moving the mouse up looks down."),
         FloatSetting("input.gamepad_deadzone", 0.2, 0.0, 0.9, "fraction of stick travel",
                      "Stick movement around the centre that a gamepad ignores."),
         TextSetting("ads.admob.app_open_id", std::string(kAdMobTest) + "9257395921",
@@ -118,6 +138,9 @@ std::vector<SettingDecl> BuildTable() {
         BoolSetting("dev.keys", false,
                     "Developer keys, such as the one that wipes the preferences store."),
     };
+    for (const ActionInfo& action : Actions())
+        table.push_back(KeySetting(action));
+    return table;
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ RecordingOutput* AudioSystem::Recorder() {
     return dynamic_cast<RecordingOutput*>(output_.get());
 }
 
+void AudioSystem::SetMasterVolume(float v) {
+    masterVolume_ = Math::Clamp01(v);
+}
+
 void AudioSystem::SetMusicVolume(float v) {
     musicVolume_ = Math::Clamp01(v);
 }
@@ -170,7 +174,7 @@ float AudioSystem::TargetGain(const AudioSource& source, const Voice& v,
                               const AudioListener* ears) const {
     if (source.mute)
         return 0;
-    float gain = Math::Clamp01(source.volume) * v.volumeScale *
+    float gain = Math::Clamp01(source.volume) * v.volumeScale * masterVolume_ *
                  (source.isMusic ? musicVolume_ : effectsVolume_);
     float blend = Math::Clamp01(source.spatialBlend);
     if (ears && blend > 0) {

@@ -45,6 +45,9 @@ class AudioSystem : public EngineSystem {
     void SetFocusPaused(bool paused) { focusPaused_ = paused; }
     /// Also while a platform screen covers the game (TimeState::covered).
     bool Holding() const;
+    /// Scales the music and the effects alike.
+    void SetMasterVolume(float v);
+    float MasterVolume() const { return masterVolume_; }
     void SetMusicVolume(float v);
     float MusicVolume() const { return musicVolume_; }
     void SetEffectsVolume(float v);
@@ -94,6 +97,7 @@ class AudioSystem : public EngineSystem {
     std::vector<float> buffer_;
     bool paused_ = false;
     bool focusPaused_ = false;
+    float masterVolume_ = 1;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
 };

@@ -43,6 +43,19 @@ bool Input::GetButtonUp(std::string_view name) {
     return Reg().Button(name, 2);
 }
 
+bool Input::GetAction(Action action) {
+    return Reg().ActionState(action, 0);
+}
+bool Input::GetActionDown(Action action) {
+    return Reg().ActionState(action, 1);
+}
+bool Input::GetActionUp(Action action) {
+    return Reg().ActionState(action, 2);
+}
+std::string Input::ActionLabel(Action action) {
+    return BindingLabel(Reg().bindings.Of(action));
+}
+
 bool Input::GetKey(KeyCode key) {
     return Reg().Key(key).held;
 }

@@ -28,6 +28,13 @@ class Input {
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
 
+    /// The key or mouse button bound to a desktop action (the settings' keys.*).
+    static bool GetAction(Action action);
+    static bool GetActionDown(Action action);
+    static bool GetActionUp(Action action);
+    /// The bound key as players read it in hints ("E", "Esc", "Right mouse").
+    static std::string ActionLabel(Action action);
+
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);

@@ -31,7 +31,8 @@ enum class InputEventKind : uint8_t {
     VirtualAxis,  // `name` set to `value`
     VirtualButtonDown,
     VirtualButtonUp,
-    ReleaseAll,  // focus lost: every key, button and pointer goes up
+    ReleaseAll,   // focus lost: every key, button and pointer goes up
+    FocusGained,  // presses in this frame and the next one are not taken
 };
 
 /// Positions are screen pixels with the origin at the bottom-left corner, Y up.

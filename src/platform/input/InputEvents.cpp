@@ -51,4 +51,8 @@ void InputEvents::FocusLost() {
     Push(InputEventKind::ReleaseAll, KeyCode::None, 0, Vec2(0));
 }
 
+void InputEvents::FocusGained() {
+    Push(InputEventKind::FocusGained, KeyCode::None, 0, Vec2(0));
+}
+
 }  // namespace bb

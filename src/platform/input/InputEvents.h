@@ -38,6 +38,8 @@ class InputEvents {
     static void TouchUp(int id, Vec2 position);
     /// The window lost focus: every key, button and pointer is released.
     static void FocusLost();
+    /// The window has the focus again: the press that brought it back is not the game's.
+    static void FocusGained();
 };
 
 }  // namespace bb

@@ -119,6 +119,10 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
                       e.kind == InputEventKind::MouseButtonDown ||
                       e.kind == InputEventKind::VirtualButtonDown;
     const std::string id = std::to_string(e.index);
+    // A press the registry drops (it came with the focus) is left out, so a replay drops it too.
+    if ((e.kind == InputEventKind::KeyDown || e.kind == InputEventKind::MouseButtonDown) &&
+        input.SwallowsPresses())
+        return;
     switch (e.kind) {
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp:
@@ -169,6 +173,7 @@ void InputRecorder::Writer::OnDeviceEvent(const InputSystem& input, uint64_t fra
         case InputEventKind::MouseMoveTo:
         case InputEventKind::MouseLook:
         case InputEventKind::ScreenSize:
+        case InputEventKind::FocusGained:
             return;
     }
 }

@@ -71,6 +71,10 @@ void InputSystem::BeginFrame(float dt) {
             it = observers_.erase(it);
         }
     }
+    for (const InputEvent& e : events) {
+        if (e.kind == InputEventKind::FocusGained)
+            swallowPressesUntil_ = stamp_ + 1;
+    }
     for (size_t i = 0; i < events.size(); ++i) {
         if (i >= deviceBegin && i < deviceEnd) {
             for (auto& o : observers)
@@ -81,11 +85,14 @@ void InputSystem::BeginFrame(float dt) {
     for (auto& o : observers)
         o->OnDeviceFrameDone(*this, frame);
 
-    auto held = [&](KeyCode a, KeyCode b) { return keys_[int(a)].held || keys_[int(b)].held; };
-    horizontalRaw_ =
-        float(held(KeyCode::D, KeyCode::RightArrow)) - float(held(KeyCode::A, KeyCode::LeftArrow));
-    verticalRaw_ =
-        float(held(KeyCode::W, KeyCode::UpArrow)) - float(held(KeyCode::S, KeyCode::DownArrow));
+    // The arrow keys walk too, whatever the walking keys are bound to.
+    auto held = [&](Action a, KeyCode arrow) {
+        return ActionState(a, 0) || keys_[int(arrow)].held;
+    };
+    horizontalRaw_ = float(held(Action::MoveRight, KeyCode::RightArrow)) -
+                     float(held(Action::MoveLeft, KeyCode::LeftArrow));
+    verticalRaw_ = float(held(Action::MoveForward, KeyCode::UpArrow)) -
+                   float(held(Action::MoveBack, KeyCode::DownArrow));
     StepAxis(horizontal_, horizontalRaw_, dt);
     StepAxis(vertical_, verticalRaw_, dt);
     // A stick is its own smoothing: it adds to the key axes as it stands.
@@ -167,12 +174,18 @@ void Release(ButtonState& b, uint64_t stamp) {
 }
 }  // namespace
 
+bool InputSystem::SwallowsPresses() const {
+    return stamp_ <= swallowPressesUntil_;
+}
+
 void InputSystem::Apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp: {
             int k = static_cast<int>(e.key);
             if (k <= 0 || k >= KeyCodeCount)
+                return;
+            if (e.kind == InputEventKind::KeyDown && SwallowsPresses())
                 return;
             if (e.kind == InputEventKind::KeyDown)
                 Press(keys_[k], stamp_);
@@ -206,6 +219,8 @@ void InputSystem::Apply(const InputEvent& e) {
             bool wasHeld = b.held;
             mouseSeen_ = true;
             if (e.kind == InputEventKind::MouseButtonDown) {
+                if (SwallowsPresses())
+                    return;
                 Press(b, stamp_);
                 if (e.index == 0 && !wasHeld)
                     PointerDown(MousePointerId, mousePosition_);
@@ -240,6 +255,8 @@ void InputSystem::Apply(const InputEvent& e) {
             return;
         case InputEventKind::VirtualButtonUp:
             Release(virtualButtons_[e.name], stamp_);
+            return;
+        case InputEventKind::FocusGained:
             return;
         case InputEventKind::ReleaseAll:
             for (auto& k : keys_)
@@ -348,7 +365,7 @@ bool InputSystem::Button(std::string_view name, int which) {
     bool result = false;
     if (name == "Jump") {
         known = true;
-        result = test(keys_[int(KeyCode::Space)]) || test(gamepadButtons_[int(GamepadButton::A)]);
+        result = ActionState(Action::Jump, which) || test(gamepadButtons_[int(GamepadButton::A)]);
     }
     auto it = virtualButtons_.find(name);
     if (it != virtualButtons_.end())
@@ -356,6 +373,20 @@ bool InputSystem::Button(std::string_view name, int which) {
     else if (!known)
         WarnOnce("input button '" + std::string(name) + "' is not defined");
     return result;
+}
+
+bool InputSystem::ActionState(Action action, int which) const {
+    const Binding& b = bindings.Of(action);
+    const ButtonState& state = b.IsMouse() ? Mouse(b.mouseButton) : Key(b.key);
+    return which == 0 ? state.held : which == 1 ? IsDown(state) : IsUp(state);
+}
+
+KeyCode InputSystem::KeyDownThisFrame() const {
+    for (int k = 1; k < KeyCodeCount; ++k) {
+        if (IsDown(keys_[k]))
+            return static_cast<KeyCode>(k);
+    }
+    return KeyCode::None;
 }
 
 const PointerState* InputSystem::Pointer(int id) const {

@@ -19,6 +19,7 @@
 
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -89,6 +90,8 @@ class InputSystem : public EngineSystem {
     uint64_t Stamp() const { return stamp_; }
     /// True while BeginFrame applies events and runs its hooks.
     bool InInputPhase() const { return inInputPhase_; }
+    /// True in the frame the window's focus came back and the next: presses are dropped then.
+    bool SwallowsPresses() const;
 
     DeviceInput& Device() { return *device_; }
     /// Adds a source, polled after the device source and the sources added before it.
@@ -125,6 +128,10 @@ class InputSystem : public EngineSystem {
     float Axis(std::string_view name, bool raw);
     /// The held, down and up state of a named button: built-in keys or a virtual button.
     bool Button(std::string_view name, int which);
+    /// The state of the key or mouse button bound to `action`: 0 held, 1 down, 2 up.
+    bool ActionState(Action action, int which) const;
+    /// The first key that went down this frame (KeyCode::None if none): a key being rebound.
+    KeyCode KeyDownThisFrame() const;
 
     const PointerState* Pointer(int id) const;
     std::vector<PointerState> Pointers() const;
@@ -148,6 +155,11 @@ class InputSystem : public EngineSystem {
     float VirtualAxis(std::string_view name) const;
     void RemoveVirtualAxis(std::string_view name);
     void AddVirtualButton(const std::string& name) { virtualButtons_[name]; }
+
+    /// What each action answers to; the host sets them from the settings file.
+    KeyBindings bindings;
+    /// While a key is being rebound the window's own keys (fullscreen, overlay) do nothing.
+    bool rebinding = false;
 
     // --- cursor and screen --------------------------------------------------------------------
     CursorLockMode cursorLock = CursorLockMode::None;
@@ -191,6 +203,9 @@ class InputSystem : public EngineSystem {
     std::map<std::string, float, std::less<>> virtualAxes_;
     std::map<std::string, ButtonState, std::less<>> virtualButtons_;
     std::set<std::string, std::less<>> warned_;
+    // Presses that arrive with the window's focus (the click that brings it back) are not
+    // presses for the game; until this stamp they are dropped.
+    uint64_t swallowPressesUntil_ = 0;
 };
 
 }  // namespace bb

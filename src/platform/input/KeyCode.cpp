@@ -12,7 +12,9 @@ const char* const kNames[] = {"None",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == KeyCodeCount);
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool SameKeyName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -22,7 +24,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
-}  // namespace
 
 const char* KeyCodeName(KeyCode key) {
     int i = static_cast<int>(key);
@@ -33,7 +34,7 @@ std::optional<KeyCode> ParseKeyCode(std::string_view name) {
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
     for (int i = 1; i < KeyCodeCount; ++i) {
-        if (SameIgnoringCase(name, kNames[i]))
+        if (SameKeyName(name, kNames[i]))
             return static_cast<KeyCode>(i);
     }
     return std::nullopt;

@@ -35,5 +35,7 @@ constexpr int KeyCodeCount = static_cast<int>(KeyCode::Count);
 const char* KeyCodeName(KeyCode key);
 /// A key by name, ignoring case; the digits "0".."9" also name Alpha0..Alpha9.
 std::optional<KeyCode> ParseKeyCode(std::string_view name);
+/// Names compared as key names are: ignoring ASCII case.
+bool SameKeyName(std::string_view a, std::string_view b);
 
 }  // namespace bb

@@ -61,6 +61,8 @@ std::string DebugOverlay::Text(const FrameTimings& t, const RenderStats& s, glm:
     out << line;
     std::snprintf(line, sizeof line, "boxes %d   particles %d", s.boxesDrawn, s.particles);
     out << line;
+    if (!hideKey.empty())
+        out << "\n" << hideKey << " hides this";
     return out.str();
 }
 

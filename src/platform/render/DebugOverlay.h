@@ -17,6 +17,8 @@ class TextRenderer;
 class DebugOverlay {
   public:
     bool visible = false;
+    /// The key that hides the overlay as players read it ("F3"); its last line names it.
+    std::string hideKey;
     void Toggle() { visible = !visible; }
     /// Notes the real time since the previous frame.
     void RecordFrame(double seconds);

@@ -14,13 +14,26 @@
 namespace bb {
 namespace {
 
-void Forward(const WindowEvent& e, Renderer* renderer) {
+// The window's own keys, wherever they are bound; not while a key is being rebound.
+void Hotkeys(const Binding& pressed, Window& window, Renderer* renderer) {
+    const InputSystem& input = InputSystem::Get();
+    if (input.rebinding)
+        return;
+    if (pressed == input.bindings.Of(Action::Overlay) && renderer) {
+        renderer->Overlay().Toggle();
+        renderer->Overlay().hideKey = BindingLabel(pressed);
+    }
+    if (pressed == input.bindings.Of(Action::Fullscreen))
+        window.ToggleFullscreen();
+}
+
+void Forward(const WindowEvent& e, Window& window, Renderer* renderer) {
     switch (e.kind) {
         case WindowEventKind::KeyDown:
-            if (e.key == KeyCode::F3 && renderer)
-                renderer->Overlay().Toggle();
-            if (e.key != KeyCode::None)
+            if (e.key != KeyCode::None) {
+                Hotkeys(Binding::Key(e.key), window, renderer);
                 InputEvents::KeyDown(e.key);
+            }
             break;
         case WindowEventKind::KeyUp:
             if (e.key != KeyCode::None)
@@ -30,6 +43,8 @@ void Forward(const WindowEvent& e, Renderer* renderer) {
             InputEvents::MouseMotion(e.position, e.delta);
             break;
         case WindowEventKind::MouseButtonDown:
+            if (window.HasFocus())
+                Hotkeys(Binding::Mouse(e.button), window, renderer);
             InputEvents::MouseButtonDown(e.button);
             break;
         case WindowEventKind::MouseButtonUp:
@@ -47,12 +62,26 @@ void Forward(const WindowEvent& e, Renderer* renderer) {
         case WindowEventKind::FocusLost:
             InputEvents::FocusLost();
             break;
+        case WindowEventKind::FocusGained:
+            InputEvents::FocusGained();
+            break;
         default:
             break;
     }
 }
 
+// Below 0: no cap set, the engine's target frame rate paces.
+int frameCap = -1;
+
 }  // namespace
+
+void SetFrameCap(int fps) {
+    frameCap = fps;
+}
+
+int FrameCap() {
+    return frameCap;
+}
 
 WindowedFrames::WindowedFrames(Engine& engine, Window& window)
     : engine_(engine),
@@ -64,7 +93,7 @@ WindowedFrames::WindowedFrames(Engine& engine, Window& window)
 }
 
 bool WindowedFrames::Step() {
-    if (!window_.PumpEvents([this](const WindowEvent& e) { Forward(e, renderer_); }))
+    if (!window_.PumpEvents([this](const WindowEvent& e) { Forward(e, window_, renderer_); }))
         return false;
     InputSystem& input = InputSystem::Of(engine_);
     glm::ivec2 size = window_.PixelSize();
@@ -98,7 +127,9 @@ void WindowedFrames::Pace() {
     // Some drivers (Xvfb, offscreen) accept vsync but never wait: frames faster than any
     // display refreshes mean the loop has to pace itself.
     bool vsyncPaces = window_.Vsync() && !window_.Offscreen() && meanDt_ > 0.004;
-    int fps = engine_.TargetFrameRate();
+    int fps = frameCap >= 0 ? frameCap : engine_.TargetFrameRate();
+    if (frameCap == 0 && !vsyncPaces)
+        fps = 240;
     if (fps <= 0 && !vsyncPaces)
         fps = 60;
     if (fps > 0 && !window_.Offscreen()) {

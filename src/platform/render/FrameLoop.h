@@ -38,6 +38,12 @@ class WindowedFrames {
     double meanDt_ = 1.0 / 60.0;  // smoothed real frame time
 };
 
+/// The player's frame cap (settings: video.frame_cap) for windowed frames: it takes the place of
+/// the engine's target frame rate; 0 leaves the pace to vsync (240 at most when vsync does not
+/// wait).
+void SetFrameCap(int fps);
+int FrameCap();
+
 /// Runs frames until the window closes, the engine quits or keepRunning() says no. Returns 0, or
 /// 1 when the run stopped on an error. In a browser the page's animation frames drive the loop
 /// and this call does not return.

@@ -245,6 +245,8 @@ void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(native_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
         0) {
         fullscreen_ = fullscreen;
+        if (onFullscreen_)
+            onFullscreen_(fullscreen);
     }
 }
 
@@ -269,6 +271,10 @@ void Window::SetCursorVisible(bool visible) {
 
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(native_->window, title.c_str());
+}
+
+void Window::SetFullscreenCallback(std::function<void(bool)> changed) {
+    onFullscreen_ = std::move(changed);
 }
 
 void Window::SetFocusCallbacks(std::function<void()> lost, std::function<void()> gained) {
@@ -327,7 +333,7 @@ bool Window::PumpEvents(const std::function<void(const WindowEvent&)>& onEvent) 
                 bool down = ev.type == SDL_KEYDOWN;
                 SDL_Scancode sc = ev.key.keysym.scancode;
                 bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
-                if (sc == SDL_SCANCODE_F11 || (alt && sc == SDL_SCANCODE_RETURN)) {
+                if (alt && sc == SDL_SCANCODE_RETURN) {
                     if (down)
                         ToggleFullscreen();
                     break;

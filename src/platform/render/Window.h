@@ -61,8 +61,9 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Hands every pending event to `onEvent`. F11 and Alt+Enter toggle fullscreen here and are
-    /// not passed on. Returns false once the window was asked to close.
+    /// Hands every pending event to `onEvent`. Alt+Enter toggles fullscreen here and is not
+    /// passed on (the bound fullscreen key is the frame loop's). Returns false once the window was
+    /// asked to close.
     bool PumpEvents(const std::function<void(const WindowEvent&)>& onEvent);
     /// Shows the frame drawn (waits for the display's refresh with vsync on).
     void SwapBuffers();
@@ -73,6 +74,8 @@ class Window {
     bool IsFullscreen() const { return fullscreen_; }
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    /// Told after every change of the fullscreen state, whoever asked for it.
+    void SetFullscreenCallback(std::function<void(bool)> changed);
     bool Vsync() const { return vsync_; }
     /// Turns vsync on or off; false when the driver refuses.
     bool SetVsync(bool on);
@@ -99,6 +102,7 @@ class Window {
     bool closeRequested_ = false;
     bool offscreen_ = false;
     std::function<void()> onFocusLost_, onFocusGained_;
+    std::function<void(bool)> onFullscreen_;
 };
 
 }  // namespace bb

@@ -30,17 +30,30 @@ bool Canvas::IsRootCanvas() const {
     return &RootCanvas() == this;
 }
 
+namespace {
+float userScale = 1;
+}
+
+void Canvas::SetUserScale(float scale) {
+    userScale = scale > 0 ? scale : 1;
+}
+
+float Canvas::UserScale() {
+    return userScale;
+}
+
 float Canvas::ScaleFactor() const {
     const Canvas& root = RootCanvas();
     Vec2 ref = root.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0)
-        return 1;
+        return userScale;
     const float width = Screen::Width() / ref.x, height = Screen::Height() / ref.y;
     if (root.expand)
-        return std::min(width, height);
+        return userScale * std::min(width, height);
     float logWidth = std::log2(width);
     float logHeight = std::log2(height);
-    return std::exp2(Math::Lerp(logWidth, logHeight, Math::Clamp01(root.matchWidthOrHeight)));
+    return userScale *
+           std::exp2(Math::Lerp(logWidth, logHeight, Math::Clamp01(root.matchWidthOrHeight)));
 }
 
 void Canvas::Awake() {

@@ -20,8 +20,12 @@ class Canvas : public Component {
     bool expand = false;
     int sortingOrder = 0;
 
-    /// Pixels per canvas unit, from the root canvas above (or at) this one.
+    /// Pixels per canvas unit, from the root canvas above (or at) this one, times the
+    /// player's UI scale.
     float ScaleFactor() const;
+    /// The player's UI scale (settings: video.ui_scale), for every canvas of the process.
+    static void SetUserScale(float scale);
+    static float UserScale();
     bool IsRootCanvas() const;
     const Canvas& RootCanvas() const;
 

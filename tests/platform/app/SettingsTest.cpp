@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "BuildPaths.h"
@@ -165,37 +166,53 @@ TEST_F(SettingsFile, ValidValuesApplyWithoutComplaint) {
     EXPECT_EQ(ReadText(file_), text);
 }
 
-TEST_F(SettingsFile, BadEntryWarnsWithFileAndKeyAndOnlyThatEntryFallsBack) {
+// A number out of its range is clamped into it; any other bad entry falls back to its default.
+TEST_F(SettingsFile, BadEntryWarnsWithFileAndKeyAndOnlyThatEntryFallsBackOrIsClamped) {
     struct Case {
         const char* entry;  // sits beside "dev": {"keys": true}, which must still apply
         const char* key;
         const char* message;
+        std::optional<SettingValue> clamped = std::nullopt;
     };
     const Case cases[] = {
+        {R"("window": {"width": 319})", "window.width",
+         "'window.width' must be an integer from 320 to 7680, found 319; clamped to 320",
+         std::int32_t(320)},
+        {R"("window": {"width": -1})", "window.width", "clamped to 320", std::int32_t(320)},
+        {R"("window": {"height": 2147483647})", "window.height",
+         "found 2147483647; clamped to 4320", std::int32_t(4320)},
+        {R"("audio": {"music_volume": 1.5})", "audio.music_volume",
+         "'audio.music_volume' must be a number from 0.0 to 1.0, found 1.5; clamped to 1.0", 1.0},
+        {R"("audio": {"effects_volume": -0.01})", "audio.effects_volume", "clamped to 0.0", 0.0},
+        {R"("video": {"fov": 200})", "video.fov", "clamped to 100.0", 100.0},
+        {R"("video": {"frame_cap": 1000})", "video.frame_cap", "clamped to 240", std::int32_t(240)},
         {R"("window": {"width": "wide"})", "window.width",
          "'window.width' must be an integer from 320 to 7680, found \"wide\"; using the default "
          "1280"},
-        {R"("window": {"width": 319})", "window.width", "from 320 to 7680, found 319"},
-        {R"("window": {"width": 7681})", "window.width", "from 320 to 7680, found 7681"},
         {R"("window": {"width": 4294968576})", "window.width", "found 4294968576"},
-        {R"("window": {"width": -1})", "window.width", "found -1"},
         {R"("window": {"width": 1280.5})", "window.width", "must be an integer"},
         {R"("window": {"height": null})", "window.height", "must be an integer"},
         {R"("window": {"fullscreen": 1})", "window.fullscreen", "must be true or false, found 1"},
-        {R"("audio": {"music_volume": 1.5})", "audio.music_volume",
-         "'audio.music_volume' must be a number from 0.0 to 1.0, found 1.5; using the default 0.7"},
-        {R"("audio": {"effects_volume": -0.01})", "audio.effects_volume", "found -0.01"},
-        {R"("audio": {"music_volume": {"level": 1}})", "audio.music_volume", "must be a number"},
+        {R"("audio": {"music_volume": {"level": 1}})", "audio.music_volume",
+         "'audio.music_volume' must be a number from 0.0 to 1.0, found {\"level\":1}; using the "
+         "default 0.7"},
+        {R"("keys": {"jump": "Banana"})", "keys.jump",
+         "must name a key or mouse button (such as \"E\", \"Space\", \"F11\" or "
+         "\"MouseRight\"), found \"Banana\"; using the default \"Space\""},
+        {R"("keys": {"pause": 27})", "keys.pause", "must name a key"},
         {R"("ads": {"kavra": {"game_id": 42}})", "ads.kavra.game_id",
          "must be text in double quotes, found 42"},
         {R"("window": 5)", "'window'", "must be an object holding its settings"},
         {R"("window": {"widht": 1920})", "window.widht", "unknown setting 'window.widht' ignored"},
         {R"("sound": {"volume": 1})", "'sound'", "unknown setting 'sound' ignored"},
     };
-    Settings expected;
-    ASSERT_TRUE(expected.Set("dev.keys", true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
+        Settings expected;
+        ASSERT_TRUE(expected.Set("dev.keys", true));
+        if (c.clamped) {
+            ASSERT_TRUE(expected.Set(c.key, *c.clamped));
+        }
         Write(std::string("{") + c.entry + R"(, "dev": {"keys": true}})");
         LogCapture capture;
         const Settings settings = Settings::Load(file_);
@@ -208,6 +225,40 @@ TEST_F(SettingsFile, BadEntryWarnsWithFileAndKeyAndOnlyThatEntryFallsBack) {
         EXPECT_NE(line.text.find(c.message), std::string::npos) << line.text;
         EXPECT_TRUE(settings == expected) << settings.Describe();
     }
+}
+
+TEST_F(SettingsFile, SavingKeepsWhatElseTheFileHoldsAndReadsBackEqual) {
+    Write(R"({
+    "window.width": 1600,
+    "audio": {"music_volume": 0.2, "surround": true},
+    "my_notes": "keep me"
+})");
+    Settings settings = Settings::Load(file_);
+    ASSERT_TRUE(settings.Set("window.width", std::int32_t(1024)));
+    ASSERT_TRUE(settings.Set("audio.music_volume", 0.5));
+    ASSERT_TRUE(settings.Set("keys.jump", std::string("J")));
+    ASSERT_TRUE(settings.Save(file_));
+    const auto saved = nlohmann::json::parse(ReadText(file_));
+    EXPECT_EQ(saved["window.width"], 1024) << "a flat key is changed where it stands";
+    EXPECT_FALSE(saved.contains("window") && saved["window"].contains("width"));
+    EXPECT_EQ(saved["audio"]["music_volume"], 0.5);
+    EXPECT_EQ(saved["audio"]["surround"], true);
+    EXPECT_EQ(saved["my_notes"], "keep me");
+    EXPECT_EQ(saved["keys"]["jump"], "J");
+    LogCapture capture;
+    EXPECT_TRUE(Settings::Load(file_) == settings);
+    EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+}
+
+TEST_F(SettingsFile, SavingOverABrokenFileKeepsItBeside) {
+    Write("{ \"window\": ");
+    Settings settings;
+    ASSERT_TRUE(settings.Set("video.fov", 75.0));
+    LogCapture capture;
+    ASSERT_TRUE(settings.Save(file_));
+    EXPECT_EQ(ReadText(file_.string() + ".broken"), "{ \"window\": ");
+    EXPECT_EQ(CountLevel(capture, LogLevel::Warning), 1);
+    EXPECT_FLOAT_EQ(Settings::Load(file_).GetFloat("video.fov"), 75.0f);
 }
 
 TEST_F(SettingsFile, MalformedJsonIsOneErrorWithLineAndColumnAndTheFileIsKept) {

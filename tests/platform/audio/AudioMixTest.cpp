@@ -20,22 +20,26 @@ int Sounding(const std::vector<float>& samples) {
 
 using AudioMix = AudioTest;
 
-TEST_F(AudioMix, VolumeMuteAndTheMusicAndEffectsSettingsScaleSamples) {
+TEST_F(AudioMix, VolumeMuteAndTheMasterMusicAndEffectsSettingsScaleSamples) {
     struct Case {
         const char* what;
         float volume;
         bool mute;
         bool music;
+        float masterVolume;
         float musicVolume;
         float effectsVolume;
         float gain;
     } cases[] = {
-        {"full", 1, false, false, 1, 1, 1},
-        {"half", 0.5f, false, false, 1, 1, 0.5f},
-        {"muted", 1, true, false, 1, 1, 0},
-        {"effect takes the effects volume", 0.5f, false, false, 0.1f, 0.4f, 0.2f},
-        {"music takes the music volume", 0.5f, false, true, 0.4f, 0.1f, 0.2f},
-        {"music off", 1, false, true, 0, 1, 0},
+        {"full", 1, false, false, 1, 1, 1, 1},
+        {"half", 0.5f, false, false, 1, 1, 1, 0.5f},
+        {"muted", 1, true, false, 1, 1, 1, 0},
+        {"effect takes the effects volume", 0.5f, false, false, 1, 0.1f, 0.4f, 0.2f},
+        {"music takes the music volume", 0.5f, false, true, 1, 0.4f, 0.1f, 0.2f},
+        {"music off", 1, false, true, 1, 0, 1, 0},
+        {"master scales an effect", 1, false, false, 0.5f, 1, 0.4f, 0.2f},
+        {"master scales the music", 1, false, true, 0.25f, 0.8f, 1, 0.2f},
+        {"master off", 1, false, false, 0, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,6 +47,7 @@ TEST_F(AudioMix, VolumeMuteAndTheMusicAndEffectsSettingsScaleSamples) {
         s->volume = c.volume;
         s->mute = c.mute;
         s->isMusic = c.music;
+        audio->SetMasterVolume(c.masterVolume);
         audio->SetMusicVolume(c.musicVolume);
         audio->SetEffectsVolume(c.effectsVolume);
         s->Play();

@@ -104,7 +104,8 @@ TEST_F(OffscreenWindow, HasThePixelSizeAskedFor) {
     EXPECT_TRUE(window->Offscreen());
 }
 
-TEST_F(OffscreenWindow, HandsOnKeysOnceAndKeepsFullscreenKeys) {
+// F11 is handed on: the fullscreen key is a binding the frame loop reads. Alt+Enter is kept.
+TEST_F(OffscreenWindow, HandsOnKeysOnceAndKeepsAltEnter) {
     Key(SDL_KEYDOWN, SDL_SCANCODE_W);
     Key(SDL_KEYDOWN, SDL_SCANCODE_W, 0, 1);  // the keyboard's auto-repeat
     Key(SDL_KEYDOWN, SDL_SCANCODE_F11);
@@ -112,11 +113,12 @@ TEST_F(OffscreenWindow, HandsOnKeysOnceAndKeepsFullscreenKeys) {
     Key(SDL_KEYUP, SDL_SCANCODE_W);
     Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     auto got = Pump();
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].kind, WindowEventKind::KeyDown);
     EXPECT_EQ(got[0].key, KeyCode::W);
-    EXPECT_EQ(got[1].kind, WindowEventKind::KeyUp);
-    EXPECT_EQ(got[2].key, KeyCode::Return);
+    EXPECT_EQ(got[1].key, KeyCode::F11);
+    EXPECT_EQ(got[2].kind, WindowEventKind::KeyUp);
+    EXPECT_EQ(got[3].key, KeyCode::Return);
 }
 
 TEST_F(OffscreenWindow, PointerPositionsAreBottomUpAndTouchMiceAreDropped) {

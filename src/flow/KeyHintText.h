@@ -1,0 +1,29 @@
+// A label that names the keys the player has bound: "{interact}  use" reads "E  use".
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Engine.h"
+
+namespace bb {
+
+class KeyHintText : public Behaviour {
+    BB_COMPONENT(KeyHintText, Behaviour)
+  public:
+    /// The label's text with an action's settings name in braces ("{pause}") where its key goes.
+    std::string Format;
+    /// Hidden on touch screens, where there are no keys to name.
+    bool DesktopOnly = false;
+
+    /// `format` with every {action} replaced by its bound key; an unknown name is left as it is.
+    static std::string Expand(const std::string& format);
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Refresh();
+    std::string shown_;
+};
+
+}  // namespace bb
