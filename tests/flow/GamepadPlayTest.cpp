@@ -122,7 +122,8 @@ TEST_F(GamepadPlay, TheMenuIsNavigatedAndItsSettingsSliderMovedWithTheDpad) {
     EXPECT_TRUE(
         inside->GetGameObject().GetTransform().IsChildOf(Under("UI/Settings")->GetTransform()))
         << "the focus moved into the panel on top: " << FocusName();
-    auto* slider = GameObject::Find("SensSlider")->GetComponent<Slider>();
+    auto* slider =
+        Under("UI/Settings/Window/Pages/Controls/LookSens/Slider")->GetComponent<Slider>();
     EventSystem::Current().SetFocus(slider);
     const float before = slider->Value();
     Tap(GamepadButton::DpadRight);
