@@ -1,6 +1,7 @@
 // The bot's hand in a level: steps out, turns, draws and lets go through the aim button.
 #include "bot/BotArcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "archery/AimPointGuide.h"
@@ -16,9 +17,10 @@ namespace bb {
 
 namespace {
 constexpr float kDragGain = 0.12f;  // the view turns several pixels per pixel of drag
-// A hand tracking a runner lags it by a pixel or two at the zoomed view; a head forty blocks out
-// is still ten pixels across.
+// A hand tracking a runner lags it, the more the nearer it runs: the aim is held once it stays
+// within a few pixels, or within this much of a block at the target, far inside a head.
 constexpr float kSettledPixels = 3;
+constexpr float kSettledBlocks = 0.12f;
 constexpr int kSettledFrames = 3;
 constexpr double kCancelWait = 0.1;  // the cancel click's release lands first
 // A limb hit does little: before spending an arrow on one, give a head or body this long to show.
@@ -272,9 +274,12 @@ bool BotArcher::KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& c
 
 bool BotArcher::SettleExpert(const Vec3& target, const Vec3& crossing) {
     const Camera* view = Camera::Main();
-    const Vec2 error =
-        Vec2(view->WorldToScreenPoint(target)) - Vec2(view->WorldToScreenPoint(crossing));
-    if (glm::length(error) >= kSettledPixels) {
+    const Vec2 onScreen = Vec2(view->WorldToScreenPoint(target));
+    const Vec2 error = onScreen - Vec2(view->WorldToScreenPoint(crossing));
+    const float nearBy = glm::length(
+        Vec2(view->WorldToScreenPoint(target + view->GetTransform().Right() * kSettledBlocks)) -
+        onScreen);
+    if (glm::length(error) >= std::max(kSettledPixels, nearBy)) {
         settled_ = 0;
         finger_ += error * kDragGain;
         Hand().PointerMove(0, finger_);

@@ -39,19 +39,27 @@ TEST_F(AutoPlaySight, TheBotWaitsInCoverUntilACreatureWalksOutFromBehindAWall) {
     EXPECT_GT(r.seconds, 3) << "it was shot before it left the hedge: " << r.Line();
 }
 
-TEST_F(AutoPlaySight, ARunnerCrossingTheViewFarOutIsLedAndShotOnTheRun) {
-    // Thirty-five blocks out the arrow flies most of a second and the walker crosses the view
-    // all the while; any hit kills. Standing still at its far end it would be an easy shot.
-    const json crossing = {
-        {{"component", "AICharacterControl"},
-         {"fields", {{"Waypoints", {"Patrol/Far end"}}, {"WaitTimeMin", 0}, {"WaitTimeMax", 0}}}},
-        {{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
-    const AutoPlayResult r =
-        Play(Level(json::array(), json::array({Pillager("Runner", {-12, 0, 35}, 90, crossing)}),
-                   json::array({Box("Far end", {16, 1, 35}, {1, 2, 1}, true, Tags::Waypoint)})));
-    EXPECT_TRUE(r.won) << r.Line();
-    EXPECT_EQ(r.pillagers, 1) << r.Line();
-    EXPECT_LT(r.seconds, 12) << "not shot until it stopped: " << r.Line();
+TEST_F(AutoPlaySight, ARunnerCrossingTheViewIsLedAndShotOnTheRunNearOrFar) {
+    // Far out the arrow flies most of a second; near by the view must sweep fast to keep up.
+    // Either way the walker crosses the view all the while; any hit kills. Standing still at
+    // its far end it would be an easy shot.
+    for (float depth : {35.0f, 15.0f}) {
+        SCOPED_TRACE("at " + std::to_string(static_cast<int>(depth)) + " blocks");
+        TearDown();
+        SetUp();
+        const json crossing = {
+            {{"component", "AICharacterControl"},
+             {"fields",
+              {{"Waypoints", {"Patrol/Far end"}}, {"WaitTimeMin", 0}, {"WaitTimeMax", 0}}}},
+            {{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
+        const float half = depth * 0.4f;
+        const AutoPlayResult r = Play(Level(
+            json::array(), json::array({Pillager("Runner", {2 - half, 0, depth}, 90, crossing)}),
+            json::array({Box("Far end", {2 + half, 1, depth}, {1, 2, 1}, true, Tags::Waypoint)})));
+        EXPECT_TRUE(r.won) << r.Line();
+        EXPECT_EQ(r.pillagers, 1) << r.Line();
+        EXPECT_LT(r.seconds, 2 * half / 1.5f) << "not shot until it stopped: " << r.Line();
+    }
 }
 
 }  // namespace
