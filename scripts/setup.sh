@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs; quiet and quick when all are present.
-# --web adds the WebAssembly tools (emscripten, Debian's source entries, Chromium, playwright-core);
-# --sanitizers and --fuzz add what CI's sanitizer build and fuzz targets need.
+# Installs the Debian packages the game needs; quiet and quick when all are present.
+# --tests adds those of the tests and benchmarks (GoogleTest, Google Benchmark, Xvfb);
+# --web the WebAssembly tools (emscripten, Debian's source entries, Chromium, playwright-core);
+# --sanitizers and --fuzz what CI's sanitizer build and fuzz targets need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -10,19 +11,19 @@ extra=()
 for arg in "$@"; do
   case "$arg" in
     --web) web=1 ;;
+    --tests) extra+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth mesa-utils clang-format git) ;;
     --sanitizers) extra+=(libasan8 libubsan1) ;;
     --fuzz) extra+=(clang libclang-rt-14-dev) ;;
-    *) echo "setup: unknown option '$arg' (use --web, --sanitizers, --fuzz)" >&2; exit 2 ;;
+    *) echo "setup: unknown option '$arg' (use --tests, --web, --sanitizers, --fuzz)" >&2; exit 2 ;;
   esac
 done
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev fonts-dejavu-core
-  xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0
+  libgl1-mesa-dri libegl-mesa0
 )
 PACKAGES+=("${extra[@]}")
 if [ "$web" -eq 1 ]; then
@@ -44,12 +45,38 @@ need_root() {
   fi
 }
 
+# sudo resets the environment; a variable given on its command line passes through.
+apt_get() {
+  if [ -n "$SUDO" ]; then
+    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  else
+    DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  fi
+}
+
 updated=0
 apt_update() {
   if [ "$updated" -eq 0 ]; then
-    $SUDO apt-get update -qq
+    echo "setup: reading the package lists (apt-get update)" >&2
+    apt_get update -qq
     updated=1
   fi
+}
+
+# apt's status lines ("dlstatus:N:PERCENT:text", "pmstatus:PACKAGE:PERCENT:text") become one
+# progress line for every tenth of the download and of the install.
+progress() {
+  awk -F: '
+    $1 == "dlstatus" || $1 == "pmstatus" {
+      phase = $1 == "dlstatus" ? "downloading" : "installing"
+      step = int($3 / 10) * 10
+      if (phase != last || step > shown) {
+        printf("setup: %s %d%%\n", phase, step) > "/dev/stderr"
+        fflush("/dev/stderr")
+        last = phase
+        shown = step
+      }
+    }'
 }
 
 # `apt-get source` needs a deb-src entry; add one beside the system's own entries, once.
@@ -72,10 +99,23 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   need_root "missing packages (${missing[*]})"
-  echo "setup: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
+  echo "setup: ${#missing[@]} packages are missing: ${missing[*]}" >&2
   apt_update
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # What the install will fetch, their dependencies included: one line per file, its size third.
+  read -r count bytes < <(apt_get install -y -qq --no-install-recommends --print-uris "${missing[@]}" |
+    awk '/^'"'"'/ { n++; b += $3 } END { printf "%d %d\n", n, b }')
+  echo "setup: installing them with their dependencies: $count packages," \
+    "$(( (bytes + 524288) / 1048576 )) MB to download" >&2
+  errors="$(mktemp)"
+  if ! apt_get install -y -qq --no-install-recommends -o APT::Status-Fd=1 "${missing[@]}" \
+    2>"$errors" | progress; then
+    cat "$errors" >&2
+    rm -f "$errors"
+    echo "setup: apt-get install failed" >&2
+    exit 1
+  fi
+  rm -f "$errors"
+  echo "setup: done" >&2
 fi
 
 # The browser driver stays inside the project, never in the system's node folders.

@@ -50,6 +50,7 @@ struct FallbackCase {
     int last;  // the network that showed the last one
     std::vector<AdNetwork> ready;
     std::optional<AdNetwork> shows;
+    friend void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Fallback : public AdsTest, public ::testing::WithParamInterface<FallbackCase> {};

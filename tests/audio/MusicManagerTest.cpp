@@ -13,6 +13,7 @@
 #include "platform/core/Assets.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 namespace fs = std::filesystem;
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class MusicBands : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("bb-music-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = scratch.Path();
         fs::create_directories(root / "scenes");
         fs::create_directory_symlink(fs::path(BLOCKBOW_SOURCE_ASSETS) / "prefabs",
                                      root / "prefabs");
@@ -52,7 +51,6 @@ class MusicBands : public ::testing::Test {
         engine.reset();
         Prefs::Install(nullptr);
         Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-        fs::remove_all(root);
     }
     /// Loads `scene` as a scene change does and runs a few frames.
     void Go(const std::string& scene) {
@@ -72,6 +70,7 @@ class MusicBands : public ::testing::Test {
         return AudioSystem::Of(*engine).Recorder()->EventsOf(AudioEvent::Kind::Play).size();
     }
 
+    TempDir scratch{"music"};
     fs::path root;
     std::unique_ptr<PrefsStore> store;
     std::unique_ptr<Engine> engine;

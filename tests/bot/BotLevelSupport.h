@@ -16,6 +16,7 @@
 #include "flow/FlowTestSupport.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Assets.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 
@@ -76,17 +77,11 @@ inline json Level(json cover, json creatures, json patrol = json::array()) {
 /// the first level.
 class BotLevel : public FlowTest {
   protected:
-    void TearDown() override {
-        FlowTest::TearDown();
-        if (!root.empty())
-            fs::remove_all(root);
-    }
-
     void Install(const json& level) {
-        root = fs::temp_directory_path() /
-               ("bb-autoplay-sight-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = scratch.Path();
+        // A second play in one test starts from an empty root again.
+        for (const auto& entry : fs::directory_iterator(root))
+            fs::remove_all(entry.path());
         fs::create_directories(root / "scenes");
         const fs::path shipped = BLOCKBOW_SOURCE_ASSETS;
         for (const char* folder : {"prefabs", "anim", "sounds", "maps"})
@@ -118,6 +113,7 @@ class BotLevel : public FlowTest {
         return report->levels.empty() ? AutoPlayResult{} : report->levels[0];
     }
 
+    TempDir scratch{"bot-level"};
     fs::path root;
     std::shared_ptr<AutoPlayReport> report = std::make_shared<AutoPlayReport>();
 };

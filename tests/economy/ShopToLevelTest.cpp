@@ -121,7 +121,7 @@ std::string Figure(const std::string& output, const std::string& before, const s
 
 TEST(ShopRun, FromAnEmptyStoreWinLevelOneBuyTheStoneBowAndPlayLevelTwoWithIt) {
     BlockbowRun wood("shop-wood");
-    const RunResult baseline = wood.Run("--headless --scene 'GameScene 2' --frames 5");
+    const RunResult baseline = wood.Run("--headless --verbose --scene 'GameScene 2' --frames 5");
     ASSERT_EQ(baseline.code, 0) << baseline.output;
 
     BlockbowRun run("shop-run");
@@ -139,8 +139,8 @@ TEST(ShopRun, FromAnEmptyStoreWinLevelOneBuyTheStoneBowAndPlayLevelTwoWithIt) {
                   "at 25 click StartButton\n"
                   "at 90 quit\n";
     }
-    const RunResult played =
-        run.Run("--headless --scene Menu --input '" + (run.Dir() / "shop.input").string() + "'");
+    const RunResult played = run.Run("--headless --verbose --scene Menu --input '" +
+                                     (run.Dir() / "shop.input").string() + "'");
     ASSERT_EQ(played.code, 0) << played.output;
     ASSERT_NE(played.output.find("scene 'GameScene 2' loaded"), std::string::npos) << played.output;
 

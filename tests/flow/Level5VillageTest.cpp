@@ -39,6 +39,7 @@ struct GateRun {
     const char* zombie;
     const char* other;
     const char* gate;
+    friend void PrintTo(const GateRun& c, std::ostream* os) { *os << c.zombie << " to " << c.gate; }
 };
 
 class Level5Escape : public Level5Village, public ::testing::WithParamInterface<GateRun> {};

@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "utilities/CameraScreenshots.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderTestSupport.h"
+#include "support/TempDir.h"
+#include "utilities/CameraScreenshots.h"
 
 namespace bb::test {
 namespace fs = std::filesystem;
@@ -14,17 +15,16 @@ namespace fs = std::filesystem;
 class CameraScreenshotsTest : public RenderTest {
   protected:
     void SetUp() override {
-        desktop = fs::temp_directory_path() / ("bb-desktop-" + std::to_string(::getpid()));
-        fs::remove_all(desktop);
+        desktop = scratch.Path() / "Desktop";
         ::setenv("XDG_DESKTOP_DIR", desktop.string().c_str(), 1);
         RenderTest::SetUp();
     }
     void TearDown() override {
         RenderTest::TearDown();
         ::unsetenv("XDG_DESKTOP_DIR");
-        fs::remove_all(desktop);
     }
     glm::ivec2 WindowSize() const override { return {320, 240}; }
+    TempDir scratch{"desktop"};
     fs::path desktop;
 };
 

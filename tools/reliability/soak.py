@@ -36,8 +36,10 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="blockbow-soak-") as scratch:
-        command = [args.blockbow, "--headless", "--autoplay", "--levels", args.levels,
-                   "--rounds", str(args.rounds), "--data-dir", os.path.join(scratch, "data"),
+        # The bot plays its list in order, repeats and all: the levels over and over.
+        command = [args.blockbow, "--headless", "--autoplay",
+                   "--levels", ",".join([args.levels] * args.rounds),
+                   "--data-dir", os.path.join(scratch, "data"),
                    "--config-dir", os.path.join(scratch, "config")]
         game = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         errors = []

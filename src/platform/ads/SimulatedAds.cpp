@@ -1,6 +1,8 @@
 // The simulated networks as an engine system, and what tests and the bot script through it.
 #include "platform/ads/SimulatedAds.h"
 
+#include <ostream>
+
 #include "platform/ads/SimCore.h"
 
 namespace bb {
@@ -19,6 +21,10 @@ const char* NetworkName(AdNetwork network) {
             return "Kavra";
     }
     return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, AdNetwork network) {
+    return out << NetworkName(network);
 }
 
 const char* KindName(AdKind kind) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,9 @@ class SimCore;
 enum class AdNetwork : uint8_t { AdMob, AppLovin, Kavra };
 enum class AdKind : uint8_t { Initialization, Banner, Interstitial, Rewarded, AppOpen };
 
-const char* NetworkName(AdNetwork network);  // "AdMob", "AppLovin", "Kavra"
-const char* KindName(AdKind kind);           // "interstitial", "rewarded video", ...
+const char* NetworkName(AdNetwork network);                      // "AdMob", "AppLovin", "Kavra"
+std::ostream& operator<<(std::ostream& out, AdNetwork network);  // by its name
+const char* KindName(AdKind kind);  // "interstitial", "rewarded video", ...
 /// The text a test ad shows: "Test ad · AdMob · interstitial".
 std::string TestAdLabel(AdNetwork network, AdKind kind);
 

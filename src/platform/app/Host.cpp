@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/ads/SimulatedAds.h"
@@ -42,7 +43,8 @@ std::string UsageText() {
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of frame time\n"
            "  --seed N          seed of the random generator (default: from the clock)\n"
-           "  --data-dir DIR    folder of the saved state (default: $XDG_DATA_HOME/blockbow)\n"
+           "  --data-dir DIR    folder of the saved state (default: $XDG_DATA_HOME/blockbow;\n"
+           "                    with --autoplay or --input, a fresh one removed at the end)\n"
            "  --config-dir DIR  folder of settings.json (default: $XDG_CONFIG_HOME/blockbow)\n"
            "  --assets DIR      asset folder (default: found beside the program)\n"
            "  --input FILE      replay an input script (see docs/input-scripts.md)\n"
@@ -60,6 +62,8 @@ std::string UsageText() {
            "offer)\n"
            "  --loadout NAME    what the bot wears: wood (default; the Wood bow, no armour) or\n"
            "                    best (the shop's best bow and armour)\n"
+           "  --verbose         the debug log on the terminal too (it always goes to\n"
+           "                    blockbow.log in the data folder)\n"
            "  --help            this text\n"
            "  --version         the version\n";
 }
@@ -119,6 +123,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--scene" || a == "--data-dir" || a == "--config-dir" || a == "--assets" ||
                    a == "--input" || a == "--screenshot" || a == "--record") {
             if (!value(v))
@@ -303,12 +309,51 @@ void RunHeadless(Engine& engine, const LaunchOptions& options) {
     }
 }
 
+/// The saved state of a bot run or an input replay: a fresh folder, removed with the run, so
+/// neither ever touches the player's own save.
+class ScratchDataDir {
+  public:
+    ScratchDataDir() = default;
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    ~ScratchDataDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+
+    bool Make(std::string& error) {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "blockbow-run-XXXXXX").string();
+        if (ec || mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary folder for this run's saved state (" + pattern +
+                    "); give one with --data-dir";
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 /// Everything one run owns. It lives on the heap, not in RunHost's frame, because in a browser
 /// the page's frame loop goes on with it after that frame has been left.
 class HostRun {
   public:
     HostRun(const LaunchOptions& options, const char* argv0, GameHook hook)
         : options_(options), argv0_(argv0), hook_(std::move(hook)), limits_(options_) {}
+    HostRun(const HostRun&) = delete;
+    HostRun& operator=(const HostRun&) = delete;
+    ~HostRun() {
+        recorder_.reset();
+        engine_.reset();
+        store_.reset();
+        Log::CloseFile();
+    }
 
     /// Everything before the first frame: the exit code when the run ends there, else nullopt.
     std::optional<int> Start();
@@ -321,6 +366,8 @@ class HostRun {
     GameHook hook_;
     RunLimits limits_;
     std::optional<InputScript> script_;
+    // Declared before the store, so the folder goes only once the store is closed.
+    ScratchDataDir scratchData_;
     // The window outlives the engine: components release their GL objects first.
     std::unique_ptr<Window> window_;
     std::unique_ptr<PrefsStore> store_;
@@ -338,6 +385,10 @@ std::optional<int> HostRun::Start() {
         std::printf("blockbow %s\n", BLOCKBOW_VERSION);
         return 0;
     }
+#ifndef __EMSCRIPTEN__
+    // The info lines are for developers; a browser's console already is a developer's tool.
+    Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+#endif
 
     if (options.input) {
         std::string error;
@@ -353,11 +404,13 @@ std::optional<int> HostRun::Start() {
                                     std::chrono::system_clock::now().time_since_epoch().count()));
     Assets::Init(options.assets, argv0_);
 
-    auto configDir = ResolveConfigDir(options.configDir);
-    Settings settings = Settings::Load(configDir / Settings::kFileName);
+    // The player's settings file is written only once the run is sure to start.
+    const auto configDir = ResolveConfigDir(options.configDir);
+    const auto settingsFile = configDir / Settings::kFileName;
+    Settings settings = Settings::Load(settingsFile, Settings::IfMissing::Leave);
     // The settings screen saves what the player changes; a --dev run's developer keys are not
     // the player's choice and are not written (they stay on for this run).
-    LiveSettings::SetFile(configDir / Settings::kFileName);
+    LiveSettings::SetFile(settingsFile);
     if (options.dev) {
         LiveSettings::RunOnly("dev.keys", settings.GetBool("dev.keys"));
         settings.Set("dev.keys", true);
@@ -376,8 +429,30 @@ std::optional<int> HostRun::Start() {
         }
     }
 
-    store_ = PrefsStore::Open(ResolveDataDir(options.dataDir) / PrefsFileName());
+    Settings::WriteDefaultsIfMissing(settingsFile);
+
+    std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+#ifndef __EMSCRIPTEN__
+    // A browser page's bot plays on that page's own store, which its test reads back.
+    if (!options.dataDir && (options.autoplay || options.input)) {
+        std::string error;
+        if (!scratchData_.Make(error)) {
+            std::fprintf(stderr, "blockbow: %s\n", error.c_str());
+            return 1;
+        }
+        dataDir = scratchData_.Path();
+        Log::Info("this run plays on a fresh saved state in " + dataDir.string() +
+                  ", removed at its end; the player's own is left alone (--data-dir DIR "
+                  "chooses one)");
+    }
+#endif
+    store_ = PrefsStore::Open(dataDir / PrefsFileName());
     Prefs::Install(store_.get());
+#ifndef __EMSCRIPTEN__
+    // A second copy's store is read-only and the first copy's log is the one to keep.
+    if (!store_->IsReadOnly())
+        Log::OpenFile(dataDir / "blockbow.log");
+#endif
 
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;

@@ -18,6 +18,7 @@ struct LaunchOptions {
     bool dev = false;
     bool help = false;
     bool version = false;
+    bool verbose = false;  // the debug log's info lines on the terminal too
     std::optional<std::string> scene;
     std::optional<int64_t> frames;
     std::optional<double> seconds;

@@ -362,7 +362,7 @@ Settings::Settings() {
     }
 }
 
-Settings Settings::Load(const std::filesystem::path& file) {
+Settings Settings::Load(const std::filesystem::path& file, IfMissing missing) {
     const std::string where = "settings file " + file.string();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -371,7 +371,8 @@ Settings Settings::Load(const std::filesystem::path& file) {
         return Settings();
     }
     if (!fs::exists(status)) {
-        WriteDefaults(file, where);
+        if (missing == IfMissing::WriteDefaults)
+            WriteDefaults(file, where);
         return Settings();
     }
     if (!fs::is_regular_file(status)) {
@@ -391,6 +392,12 @@ Settings Settings::Load(const std::filesystem::path& file) {
         return Settings();
     }
     return FromText(text, where);
+}
+
+void Settings::WriteDefaultsIfMissing(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found)
+        WriteDefaults(file, "settings file " + file.string());
 }
 
 Settings Settings::FromText(const std::string& text, const std::string& where) {

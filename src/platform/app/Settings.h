@@ -55,12 +55,16 @@ class Settings {
 
     Settings();
 
-    /// Reads the file. Missing: defaults, and the file is written out for the player to edit.
-    /// Malformed: one error, all defaults, the file left as it is. A bad or unknown entry: one
-    /// warning naming the file and key; a number out of range is clamped into it, an entry of
-    /// the wrong kind keeps its default, the others apply.
+    enum class IfMissing { WriteDefaults, Leave };
+    /// Reads the file. Missing: defaults, and (unless `Leave`) the file is written out for the
+    /// player to edit. Malformed: one error, all defaults, the file left as it is. A bad or
+    /// unknown entry: one warning naming the file and key; a number out of range is clamped into
+    /// it, an entry of the wrong kind keeps its default, the others apply.
     /// A folder or a file over kMaxFileBytes: one error, all defaults.
-    static Settings Load(const std::filesystem::path& file);
+    static Settings Load(const std::filesystem::path& file,
+                         IfMissing missing = IfMissing::WriteDefaults);
+    /// Writes the defaults for the player to edit where no file (nor anything else) is yet.
+    static void WriteDefaultsIfMissing(const std::filesystem::path& file);
     /// The same rules over text already read; `where` starts every message.
     static Settings FromText(const std::string& text, const std::string& where);
     /// Far above any real settings file; a larger one is not read at all.

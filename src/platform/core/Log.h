@@ -1,6 +1,8 @@
-// The debug log: info, warning and error lines to standard error, with capture sinks for tests.
+// The debug log: info, warning and error lines to standard error and a log file, with capture
+// sinks for tests.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,14 @@ class Log {
     static void SetEchoToStderr(bool echo);
     /// Lowest level echoed to standard error (captures see all levels).
     static void SetEchoLevel(LogLevel level);
+
+    /// From now on every line, of every level, also goes to `file`; the lines written before it
+    /// opened (the first few hundred) go first. A file already there is kept beside it as
+    /// NAME.previous, so the run before a crash can still be read. False (and a warning) when
+    /// it cannot be written.
+    static bool OpenFile(const std::filesystem::path& file);
+    /// Flushes and closes the log file; lines written before the next OpenFile are held again.
+    static void CloseFile();
 };
 
 /// Records every line written while it lives. Nesting is allowed; each capture sees all lines.

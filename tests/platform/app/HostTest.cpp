@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "BuildPaths.h"
@@ -10,6 +11,7 @@
 #include "platform/store/DataDir.h"
 #include "platform/store/PrefsStore.h"
 #include "support/BlockbowRun.h"
+#include "support/TempDir.h"
 
 namespace bb {
 namespace {
@@ -43,14 +45,13 @@ TEST(Host, BadDataAndBadUseExitNonZeroWithAClearMessage) {
 }
 
 TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
-    namespace fs = std::filesystem;
-    fs::path script =
-        fs::temp_directory_path() / ("bb-script-" + std::to_string(::getpid()) + ".txt");
+    test::TempDir scratch("host-script");
+    const std::filesystem::path script = scratch / "script.txt";
     std::ofstream(script) << "# open the first level from the menu\n"
                              "at 5 click \"GameManager/UI/PlayerMenu/StartButton\"\n"
                              "at 60 quit\n";
-    RunResult r =
-        RunBlockbow("--headless --scene Menu --frames 600 --input '" + script.string() + "'");
+    RunResult r = RunBlockbow("--headless --verbose --scene Menu --frames 600 --input '" +
+                              script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("scene 'GameScene 1' loaded"), std::string::npos) << r.output;
 
@@ -58,7 +59,6 @@ TEST(Host, InputScriptDrivesTheShippedMenuAndABadLineIsNamed) {
     RunResult bad = RunBlockbow("--headless --scene Menu --input '" + script.string() + "'");
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.output.find(script.string() + ":2:"), std::string::npos) << bad.output;
-    fs::remove(script);
 }
 
 TEST(Host, BadUseOfTheCommandLineExitsTwoWithTheReason) {
@@ -96,6 +96,87 @@ TEST(Host, ASecondCopyOnTheSameDataFolderIsToldAndSavesNothing) {
     first.reset();
     auto after = PrefsStore::Open(run.Dir() / "data" / PrefsFileName());
     EXPECT_EQ(after->GetInt("LevelIndex"), 3) << "the second copy's win was not written over it";
+}
+
+namespace {
+
+/// Every file under `dir` with its bytes, so a test can tell that nothing there changed.
+std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().string()] = bytes.str();
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(Host, BotRunsAndReplaysLeaveThePlayersSaveAloneUnlessADataDirIsGiven) {
+    test::BlockbowRun run("player-save");
+    const std::filesystem::path saves = run.Home() / ".local" / "share" / "blockbow";
+    {
+        auto store = PrefsStore::Open(saves / PrefsFileName());
+        store->SetInt("LevelIndex", 6);
+        store->SetInt("GlobalMoney", 977);
+        ASSERT_TRUE(store->Save());
+    }
+    const auto before = Contents(saves);
+    std::ofstream(run.Dir() / "menu.input") << "at 5 click StartButton\nat 60 quit\n";
+    for (const std::string& args : std::vector<std::string>{
+             "--headless --autoplay --levels 1 --seed 1",
+             "--headless --scene Menu --input '" + (run.Dir() / "menu.input").string() + "'"}) {
+        SCOPED_TRACE(args);
+        const RunResult r = run.RunAsPlayer(args);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(Contents(saves), before) << "the player's saved state changed";
+        EXPECT_TRUE(std::filesystem::is_empty(run.Tmp())) << "the run's own store is removed";
+    }
+    // Asked for, the bot plays on that store.
+    const RunResult asked = run.RunAsPlayer(
+        "--headless --autoplay --levels 1 --seed 1 --data-dir '" + saves.string() + "'");
+    ASSERT_EQ(asked.code, 0) << asked.output;
+    auto after = PrefsStore::Open(saves / PrefsFileName());
+    EXPECT_GT(after->GetInt("GlobalMoney"), 977);
+}
+
+TEST(Host, WithoutADisplayTheRunStopsAtOnceAndWritesNothing) {
+    test::BlockbowRun run("no-display");
+    const RunResult r = run.RunAsPlayer("--scene Menu --frames 2",
+                                        "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("run with --headless"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(run.Home())) << "no settings file, no saved state";
+}
+
+TEST(Host, TheDebugLogGoesToItsFileAndToTheTerminalOnlyWhenVerbose) {
+    test::BlockbowRun run("log-file");
+    std::filesystem::create_directories(run.Dir() / "config");
+    std::ofstream(run.Dir() / "config" / "settings.json") << R"({"audio": {"loudness": 3}})";
+    const std::filesystem::path log = run.Dir() / "data" / "blockbow.log";
+    auto logText = [&log] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string loaded = "scene 'Menu' loaded";
+    const std::string warned = "warning: settings file ";
+
+    const RunResult quiet = run.Run("--headless --scene Menu --frames 3");
+    ASSERT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find(loaded), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find(warned), std::string::npos) << "warnings still print";
+    const std::string first = logText();
+    EXPECT_NE(first.find(loaded), std::string::npos) << first;
+    EXPECT_NE(first.find(warned), std::string::npos) << "lines from before the file opened";
+
+    const RunResult verbose = run.Run("--headless --verbose --scene Menu --frames 3");
+    ASSERT_EQ(verbose.code, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find(loaded), std::string::npos) << verbose.output;
+    EXPECT_TRUE(std::filesystem::exists(log.string() + ".previous")) << "the run before is kept";
 }
 
 TEST(Host, ParsesTheDocumentedOptions) {

@@ -12,6 +12,7 @@
 
 #include "BuildPaths.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace bb {
 namespace {
@@ -37,19 +38,13 @@ class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::SetEchoToStderr(false);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::temp_directory_path() /
-               ("blockbow-settings-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = scratch_.Path();
         file_ = dir_ / Settings::kFileName;
     }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        Log::SetEchoToStderr(true);
-    }
+    void TearDown() override { Log::SetEchoToStderr(true); }
     void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
 
+    test::TempDir scratch_{"settings"};
     fs::path dir_;
     fs::path file_;
 };

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 namespace {
@@ -26,20 +27,18 @@ class AudioClips : public AudioTest {
   protected:
     void SetUp() override {
         AudioTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("bb_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = scratch.Path();
         std::filesystem::create_directories(root / "sounds");
         Assets::SetRoot(root);
     }
     void TearDown() override {
         AudioTest::TearDown();
         Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(root / "sounds" / (name + ".wav"), std::ios::binary) << bytes;
     }
+    TempDir scratch{"audio-clips"};
     std::filesystem::path root;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiProbes.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 namespace {
@@ -31,8 +32,14 @@ const char* kMenu = R"({"objects": [
       {"type": "Image"},
       {"type": "Button", "fields": {"onClick": [{"target": "Counter", "component": "ClickCounter", "op": "Hit"}]}}]}]}]})";
 
+/// One folder for the whole test process, removed as it ends.
+const TempDir& Scratch() {
+    static const TempDir dir("recorder");
+    return dir;
+}
+
 std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "/" + name;
+    return (Scratch() / name).string();
 }
 
 std::string ReadFile(const std::string& path) {
@@ -287,7 +294,7 @@ TEST(InputRecorder, HeaderNamesVersionDateAndScreenAndTheEngineMayGoFirst) {
 
 TEST(InputRecorder, AnUnwritablePathIsAnErrorNamingIt) {
     Engine engine;
-    std::vector<std::string> paths = {"/nonexistent-folder/run.txt", ::testing::TempDir()};
+    std::vector<std::string> paths = {"/nonexistent-folder/run.txt", Scratch().Path().string()};
     if (std::filesystem::exists("/dev/full"))
         paths.push_back("/dev/full");  // opens, but the header cannot be written
     for (const std::string& path : paths) {

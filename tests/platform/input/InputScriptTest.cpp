@@ -3,6 +3,7 @@
 
 #include "platform/input/InputTestSupport.h"
 #include "platform/ui/UiProbes.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 namespace {
@@ -125,7 +126,8 @@ TEST(InputScript, LoadNamesAMissingFileAndLabelsLinesWithItsPath) {
     EXPECT_FALSE(InputScript::Load("/nonexistent/run.txt", error));
     EXPECT_EQ(error, "/nonexistent/run.txt: cannot read the input script");
 
-    std::string path = ::testing::TempDir() + "/input-script-test.txt";
+    TempDir scratch("input-script");
+    const std::string path = (scratch / "run.txt").string();
     std::ofstream(path) << "at 2 key down A\nat 3 key sideways A\n";
     EXPECT_FALSE(InputScript::Load(path, error));
     EXPECT_EQ(error, path + ":2: expected down, up or tap, got 'sideways'");

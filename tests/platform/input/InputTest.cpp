@@ -29,6 +29,7 @@ BB_REFLECT(KeyWatch) {}
 struct KeySource {
     const char* name;
     std::function<void(ScriptedInput&, KeyCode)> press, release;
+    friend void PrintTo(const KeySource& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyEdges : public InputTest, public ::testing::WithParamInterface<KeySource> {};

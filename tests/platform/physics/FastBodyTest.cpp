@@ -8,6 +8,7 @@ struct FastCase {
     bool arrowTrigger;
     bool targetTrigger;
     bool targetKinematic;  // a hit zone on an animated bone
+    friend void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsFastBodies : public PhysicsTest, public ::testing::WithParamInterface<FastCase> {};

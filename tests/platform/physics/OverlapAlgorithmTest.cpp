@@ -18,6 +18,7 @@ struct Approach {
     Shape mover;          // half a unit across along x (a box 1 wide, a sphere of radius 0.5)
     bool moverIsTrigger;  // else the fixed zone is the trigger
     float zoneYaw;        // degrees; at 45 the unit box meets the mover with an edge
+    friend void PrintTo(const Approach& c, std::ostream* os) { *os << c.name; }
 };
 
 void AddShape(GameObject* go, Shape s, bool trigger) {

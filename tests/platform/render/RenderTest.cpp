@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/ScreenCapture.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 namespace {
@@ -111,8 +112,8 @@ class CaptureOnUpdate : public Behaviour {
 };
 
 TEST_F(YardTest, ScreenshotIsTheWindowsPixelsTopRowFirst) {
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "yard-shot.png").string();
-    std::filesystem::remove(path);
+    TempDir scratch("yard-shot");
+    const std::string path = (scratch / "yard-shot.png").string();
     engine->CreateObject("Shooter")->AddComponent<CaptureOnUpdate>()->path = path;
     Frame();
     ASSERT_TRUE(std::filesystem::exists(path)) << "no file after the frame that asked";

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/scene/SceneTestSupport.h"
+#include "support/TempDir.h"
 
 namespace bb::test {
 
@@ -91,6 +92,7 @@ struct BadCase {
     const char* name;
     const char* json;
     const char* message;  // a part of the error text
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A root with `levels` objects nested below it, one per level.
@@ -224,7 +226,8 @@ TEST_F(Loader, TheDeepestTreeAllowedLoadsWithNumbersAtTheirLimits) {
 
 TEST_F(Loader, BuildListNamesAMissingScene) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("bb-build-" + std::to_string(::getpid()));
+    TempDir scratch("build-list");
+    const fs::path dir = scratch.Path();
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json") << R"({"scenes": ["Menu", "GameScene 9"]})";
     std::ofstream(dir / "scenes" / "Menu.json") << R"({"objects": []})";
@@ -234,7 +237,6 @@ TEST_F(Loader, BuildListNamesAMissingScene) {
     EXPECT_NE(engine->FatalError().find("unknown scene 'GameScene 9' in the build list"),
               std::string::npos)
         << engine->FatalError();
-    fs::remove_all(dir);
 }
 
 }  // namespace bb::test
