@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UIRect.h"
 
 namespace bb::test {
 namespace {
@@ -53,6 +54,9 @@ TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
     GameObject& still = Creature("Zombie 1");
     GameObject& walker = Creature("Zombie 2");
     GameObject& runner = Creature("Zombie 3");
+    Transform* hintPanel = Find("Hint").GetTransform().Find("Panel");
+    ASSERT_NE(hintPanel, nullptr);
+    const Rect hint = hintPanel->GetGameObject().GetComponent<UIRect>()->ScreenRect();
     for (GameObject* zombie : {&still, &walker, &runner})
         EXPECT_TRUE(HeadInSight(*zombie)) << zombie->Name() << " stands in the open";
     const Vec3 stillAt = still.GetTransform().Position();
@@ -77,6 +81,10 @@ TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
     Seconds(0.5);
     EXPECT_TRUE(runner.GetComponent<AICharacterControl>()->Agred);
     EXPECT_TRUE(runnerHint->GetGameObject().ActiveInHierarchy());
+    // The run can start while the tutorial's hint still shows: neither may hide the other.
+    const Rect warning = runnerHint->GetGameObject().GetComponent<UIRect>()->ScreenRect();
+    EXPECT_TRUE(warning.Max().y <= hint.Min().y || hint.Max().y <= warning.Min().y)
+        << "the runner's warning overlaps the tutorial hint";
 }
 
 TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFromThere) {
