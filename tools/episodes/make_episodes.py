@@ -496,22 +496,22 @@ def bounds(width, depth):
                                        position=list(p)) for p, s in walls])
 
 
-def scene(spec):
+def scene(layout):
     """An episode scene from its layout. A door's hinge sits on the face of its wall on the side
     it opens to, so that the open leaf stands clear of the doorway."""
-    first = spec["firstDay"]
+    first = layout["firstDay"]
     objects = [
         {"prefab": "MusicManager"},
         obj("Screenshots", [comp("CameraScreenshots")]),
         {"prefab": "EpisodeManager", "name": GM, "overrides": [
             comp_override("GameManager", FPSController="FPSController"),
             comp_override("DaySwitcher", Player="FPSController", Day=first),
-            comp_override("DayGoal", FirstDay=first, Needed=spec["needed"],
-                          KidSpeed=spec["speed"], ExitMin=spec["exitMin"],
-                          ExitMax=spec["exitMax"], Kid=KID, Borders="House/Borders",
-                          DayObjects=[d[0] for d in spec["dayObjects"]],
-                          DayObjectsFrom=[d[1] for d in spec["dayObjects"]]),
-            comp_override("Text", path="UI/DayAnnounce/Body", text=spec["announce"]),
+            comp_override("DayGoal", FirstDay=first, Needed=layout["needed"],
+                          KidSpeed=layout["speed"], ExitMin=layout["exitMin"],
+                          ExitMax=layout["exitMax"], Kid=KID, Borders="House/Borders",
+                          DayObjects=[d[0] for d in layout["dayObjects"]],
+                          DayObjectsFrom=[d[1] for d in layout["dayObjects"]]),
+            comp_override("Text", path="UI/DayAnnounce/Body", text=layout["announce"]),
             # The touch buttons act on the walking player of this scene.
             comp_override("Button", path="Controls/ActionButton",
                           onClick=[op("FPSController", "PlayerViewRay", "OnPointerDown")]),
@@ -527,8 +527,8 @@ def scene(spec):
         black_screen(),
         {"prefab": "AdsController"},
         # On touch controls the drag panel turns the view.
-        {"prefab": "FPSController", "position": list(spec["player"]),
-         "rotation": [0, spec["playerYaw"], 0],
+        {"prefab": "FPSController", "position": list(layout["player"]),
+         "rotation": [0, layout["playerYaw"], 0],
          "components": [comp("ForCamRotate", HorizontalClamp=False, TiltMax=70, TiltMin=70)]},
         obj("Sun", [comp("Light", ambientIntensity=1.15)], rotation=[55, -35, 0]),
     ]
@@ -536,26 +536,26 @@ def scene(spec):
     house = obj("House", tag="HousePlayer", children=[
         obj("Borders", children=[
             obj("FrontDoorBar", [comp("BoxCollider", size=[1.2, 3, 0.3])],
-                position=list(spec["borders"])),
+                position=list(layout["borders"])),
         ]),
     ])
     objects.append(house)
-    objects += map_objects(spec["map"])
-    objects.append(bounds(spec["w"], spec["d"]))
+    objects += map_objects(layout["map"])
+    objects.append(bounds(layout["w"], layout["d"]))
     objects.append(obj("Navigation", [comp("NavMeshSurface", cellSize=0.1, cellHeight=0.05,
                                                      agentRadius=0.2, agentHeight=1.3)]))
-    objects.append(obj("Doors", children=spec["doors"]))
-    chest = {"prefab": "ToyChest", "name": "ToyChest", "position": list(spec["chest"][0]),
-             "rotation": [0, spec["chest"][1], 0], "overrides": [
+    objects.append(obj("Doors", children=layout["doors"]))
+    chest = {"prefab": "ToyChest", "name": "ToyChest", "position": list(layout["chest"][0]),
+             "rotation": [0, layout["chest"][1], 0], "overrides": [
                  comp_override("TriggerEvents", path="Inside",
                                onEnter=[op(GM, "DayGoal", "ThingIn")],
                                onExit=[op(GM, "DayGoal", "ThingOut")])]}
-    objects.append(obj("Furniture", children=[chest] + spec["furniture"]))
-    objects.append(obj("Things", children=spec["things"]))
-    objects.append(obj("KidPoints", children=spec["points"]))
-    objects.append(obj("Zones", children=spec["zones"]))
-    objects.append({"prefab": "Kid", "name": KID, "position": list(spec["kid"]), "overrides": [
-        comp_override("AICharacterControl", **spec["kidFields"])]})
+    objects.append(obj("Furniture", children=[chest] + layout["furniture"]))
+    objects.append(obj("Things", children=layout["things"]))
+    objects.append(obj("KidPoints", children=layout["points"]))
+    objects.append(obj("Zones", children=layout["zones"]))
+    objects.append({"prefab": "Kid", "name": KID, "position": list(layout["kid"]), "overrides": [
+        comp_override("AICharacterControl", **layout["kidFields"])]})
     return {"objects": objects}
 
 
