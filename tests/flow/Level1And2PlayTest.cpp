@@ -49,6 +49,14 @@ class EarlyLevels : public ArcheryTest {
     }
 };
 
+// The zombies of the first two levels that run for a gate.
+struct RunnerCase {
+    const char* scene;
+    const char* zombie;
+};
+constexpr RunnerCase kRunners[] = {
+    {"GameScene 1", "Zombie 3"}, {"GameScene 2", "Zombie 1"}, {"GameScene 2", "Zombie 2"}};
+
 TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
     Open(Scenes::FirstLevel);
     GameObject& still = Creature("Zombie 1");
@@ -88,13 +96,7 @@ TEST_F(EarlyLevels, TheTutorialTeachesInStepsAndItsFirstShotsAlarmNoOne) {
 }
 
 TEST_F(EarlyLevels, AFleeingZombieRunsToItsGateLongEnoughToBeStoppedAndStrikesFromThere) {
-    struct Case {
-        const char* scene;
-        const char* zombie;
-    };
-    const Case cases[] = {
-        {"GameScene 1", "Zombie 3"}, {"GameScene 2", "Zombie 1"}, {"GameScene 2", "Zombie 2"}};
-    for (const Case& c : cases) {
+    for (const RunnerCase& c : kRunners) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.zombie);
         Open(c.scene);
         GameObject& zombie = Creature(c.zombie);
@@ -130,13 +132,7 @@ TEST_F(EarlyLevels, TheTutorialLevelExplainsTheAimCycleForAWhile) {
 }
 
 TEST_F(EarlyLevels, AnArrowAtAZombieSendsItAloneRunningForItsGate) {
-    struct Case {
-        const char* scene;
-        const char* zombie;
-    };
-    const Case cases[] = {
-        {"GameScene 1", "Zombie 3"}, {"GameScene 2", "Zombie 1"}, {"GameScene 2", "Zombie 2"}};
-    for (const Case& c : cases) {
+    for (const RunnerCase& c : kRunners) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.zombie);
         Open(c.scene);
         Seconds(3);
