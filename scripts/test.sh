@@ -32,4 +32,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   fi
   export DISPLAY=":$(head -n 1 "$number")"
 fi
+# Leak reports from system libraries the game does not own are set aside (sanitizer builds only).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
 ctest --output-on-failure --no-tests=error --parallel "${BLOCKBOW_JOBS:-$(nproc)}" --timeout 600 "$@"
