@@ -1,29 +1,14 @@
 // Every shipped level leaves a player who stays in cover alive and in play for twenty seconds.
 #include <gtest/gtest.h>
 
-#include "BuildPaths.h"
 #include "archery/ArcheryTestSupport.h"
 #include "archery/Player.h"
-#include "flow/SceneVocabulary.h"
+#include "flow/LevelTestSupport.h"
 #include "flow/WinChecker.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Random.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace bb::test {
 namespace {
-
-// The levels of the build list, so a level added there is held to the same rule.
-std::vector<int> ShippedLevels() {
-    Assets::SetRoot(BLOCKBOW_SOURCE_ASSETS);
-    const Json doc = ReadJsonAsset("build.json");
-    std::vector<int> levels;
-    for (const Json& scene : doc["scenes"]) {
-        if (const int number = Scenes::LevelNumber(scene.get<std::string>()); number > 0)
-            levels.push_back(number);
-    }
-    return levels;
-}
 
 class CoverAtStart : public ArcheryTest, public ::testing::WithParamInterface<int> {};
 

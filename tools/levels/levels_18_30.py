@@ -134,7 +134,7 @@ def level19():
     lv.archer("Skeleton", "Skeleton 1", (-7.5, 3, 18.5))
     lv.archer("Skeleton", "Skeleton 2", (11.5, 4, 16.5))
     lv.archer("Pillager", "Pillager 1", (2.5, 3, 21.5))
-    lv.crate((4, 0, 3), 20)
+    lv.crate((-8, 0, 4), 20)  # by the boat, out from under the archers' fire
     return lv
 
 
