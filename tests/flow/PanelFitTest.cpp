@@ -1,6 +1,7 @@
 // The shipped panels fit the screen from a 4:3 tablet to a 2.4:1 phone, and button labels keep
 // to one line.
 #include "flow/FlowTestSupport.h"
+#include "flow/LossCause.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -100,6 +101,34 @@ TEST_F(PanelFit, EveryPanelFitsFromFourThreeToTwoPointFourToOne) {
                 // The ads' panels outlive the scene.
                 found->GetGameObject().SetActive(false);
             }
+        }
+    }
+}
+
+// The continue offer and the lose screen say what ended the level in a line, and the offer what
+// a video gives in another, whatever the cause.
+TEST_F(PanelFit, TheLossLinesKeepToOneLineForEveryCause) {
+    TextRenderer font;
+    std::string error;
+    ASSERT_TRUE(font.Load(error)) << error;
+    Open("GameScene 1");
+    Frames(1);
+    const LossCause causes[] = {LossCause::Unknown,      LossCause::ZombieEscaped,
+                                LossCause::ZombieStrike, LossCause::CreeperBlast,
+                                LossCause::Shot,         LossCause::EndermanStrike};
+    for (const char* path : {"UI/ChanceContinue/Window/Cause", "UI/ChanceContinue/Window/Offer",
+                             "UI/LoseScreen/Window/Cause"}) {
+        SCOPED_TRACE(path);
+        Transform* found = GameObject::Find("GameManager")->GetTransform().Find(path);
+        ASSERT_NE(found, nullptr);
+        auto* label = found->GetGameObject().GetComponent<Text>();
+        auto* texts = found->GetGameObject().GetComponent<CauseText>();
+        ASSERT_TRUE(label && texts);
+        const float width = found->GetGameObject().GetComponent<UIRect>()->sizeDelta.x;
+        for (LossCause cause : causes) {
+            const std::string& text = texts->TextFor(cause);
+            EXPECT_EQ(font.Lines(text, float(label->fontSize), label->bold, width).size(), 1u)
+                << "'" << text << "' wraps";
         }
     }
 }
