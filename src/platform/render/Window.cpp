@@ -231,6 +231,10 @@ void Window::MakeCurrent() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(native_->window);
+    // An offscreen swap presents nothing, so the driver never retires the frame's queued work
+    // and its memory; finishing here keeps a long offscreen run at the size of one frame.
+    if (offscreen_)
+        glFinish();
 }
 
 glm::ivec2 Window::PixelSize() const {
