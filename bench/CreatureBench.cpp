@@ -1,4 +1,5 @@
-// Whole-frame cost of a 64 x 64 level with patrolling zombies and arrows in flight, headless.
+// Whole-frame cost of patrolling zombies and arrows in flight, headless, on levels sized so that
+// every count stands at the same density (200 creatures on 128 x 128).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "enemies/AICharacterControl.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "platform/core/Random.h"
@@ -19,24 +21,23 @@
 namespace bb {
 namespace {
 
-constexpr int kLevel = 64;
 constexpr double kFrame = 1.0 / 60;
 constexpr float kArrowForce = 30;   // the bow's impulse
 constexpr float kArrowLife = 4;     // as a shot from the bow
 constexpr int kWarmupFrames = 180;  // mesh build, starts, first walks
 
-double Least(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
+// The side of a square level that holds `creatures` at 200 per 128 x 128.
+int LevelSide(int creatures) {
+    return std::max(24, static_cast<int>(std::lround(128 * std::sqrt(creatures / 200.0))));
 }
 
 // One solid slab as the ground: it is also the navigation geometry.
-const char* kLevelJson = R"({
-  "objects": [
-    {"name": "Ground", "position": [32, -1, 32],
-     "components": [{"type": "BoxCollider", "fields": {"size": [64, 2, 64]}}]},
-    {"name": "Navigation", "components": [{"type": "NavMeshSurface"}]}
-  ]
-})";
+std::string LevelJson(int side) {
+    const std::string half = std::to_string(side / 2.0), size = std::to_string(side);
+    return R"({"objects": [{"name": "Ground", "position": [)" + half + ", -1, " + half +
+           R"(], "components": [{"type": "BoxCollider", "fields": {"size": [)" + size + ", 2, " +
+           size + R"(]}}]}, {"name": "Navigation", "components": [{"type": "NavMeshSurface"}]}]})";
+}
 
 // A waypoint as the scenes have it: a trigger that shows only while it is the target.
 std::string WaypointJson(const Vec3& p) {
@@ -53,13 +54,14 @@ GameObject* BuildOne(Engine& engine, const std::string& json, const char* label)
 
 class CreatureLevel {
   public:
-    CreatureLevel(Engine& engine, int creatures, int arrows) : engine_(engine) {
-        BuildOne(engine, kLevelJson, "creature bench level");
+    CreatureLevel(Engine& engine, int creatures, int arrows)
+        : engine_(engine), side_(static_cast<float>(LevelSide(creatures))) {
+        BuildOne(engine, LevelJson(LevelSide(creatures)), "creature bench level");
         GameObject& zombie = *engine.Loader().Prefab("Zombie");
         arrow_ = engine.Loader().Prefab("Arrow");
         // A grid over the level; each creature paces between two points of its own.
         const int side = static_cast<int>(std::ceil(std::sqrt(creatures)));
-        const float pitch = static_cast<float>(kLevel - 8) / static_cast<float>(side);
+        const float pitch = (side_ - 8) / static_cast<float>(side);
         for (int i = 0; i < creatures; ++i) {
             const Vec3 at(4 + pitch * (static_cast<float>(i % side) + 0.5f), 0,
                           4 + pitch * (static_cast<float>(i / side) + 0.5f));
@@ -85,8 +87,8 @@ class CreatureLevel {
         for (Ref<GameObject>& a : arrows_) {
             if (a)
                 continue;
-            const Vec3 from(Random::Range(2.0f, kLevel - 2.0f), 2,
-                            Random::Range(2.0f, kLevel - 2.0f));
+            const Vec3 from(Random::Range(2.0f, side_ - 2.0f), 2,
+                            Random::Range(2.0f, side_ - 2.0f));
             const Quat aim =
                 Math::Euler(Random::Range(-20.0f, 5.0f), Random::Range(0.0f, 360.0f), 0);
             GameObject* shot = engine_.Instantiate(*arrow_, from, aim);
@@ -118,6 +120,7 @@ class CreatureLevel {
 
   private:
     Engine& engine_;
+    float side_;
     GameObject* arrow_ = nullptr;
     std::vector<Ref<GameObject>> creatures_;
     std::vector<Ref<GameObject>> arrows_;
@@ -125,7 +128,8 @@ class CreatureLevel {
 };
 
 // One frame as the host runs it: input, physics steps due, behaviours, navigation, end of frame.
-// Without arrows it shows what the creatures alone cost.
+// Arrows keep their density too (one per two creatures); without them the figure shows what the
+// creatures alone cost. Linear cost: 800 creatures at about four times the frame of 200.
 void BM_CreatureFrame(benchmark::State& state) {
     const int creatures = static_cast<int>(state.range(0));
     Random::Seed(20261223);
@@ -152,19 +156,22 @@ void BM_CreatureFrame(benchmark::State& state) {
     if (creatures > 0 && level.Walking() + walking == 0)
         state.SkipWithError("no creature walks");
     state.counters["walking"] = std::max(walking, level.Walking());
+    state.counters["level_side"] = LevelSide(creatures);
     state.counters["relaunched_per_frame"] =
         static_cast<double>(level.Launched() - before) / std::max(frames, 1);
 }
 BENCHMARK(BM_CreatureFrame)
     ->ArgNames({"creatures", "arrows"})
-    ->Args({10, 100})
-    ->Args({50, 100})
+    ->Args({10, 5})
+    ->Args({50, 25})
     ->Args({200, 100})
+    ->Args({800, 400})
     ->Args({200, 0})
+    ->Args({800, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1)
     ->Repetitions(3)
-    ->ComputeStatistics("least", Least);
+    ->ComputeStatistics("least", bench::Least);
 
 }  // namespace
 }  // namespace bb

@@ -1,4 +1,5 @@
-// Each shipped level headless: the whole-frame cost once its opening has run, and its load.
+// Each shipped level of the build list headless: the whole-frame cost once its opening has run,
+// and its load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "BuildPaths.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
@@ -23,10 +25,6 @@ constexpr int kWarmupFrames = 180;  // mesh builds, starts, first walks and firs
 // Ten seconds of play: the opening of a level, before its creatures have reached their goals.
 constexpr int kMeasuredFrames = 600;
 constexpr int kLevels = 30;
-
-double Least(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
 
 // One frame as the host runs it, nobody at the controls.
 void BM_LevelFrame(benchmark::State& state) {
@@ -58,12 +56,11 @@ void BM_LevelFrame(benchmark::State& state) {
     Prefs::Install(nullptr);
 }
 BENCHMARK(BM_LevelFrame)
-    ->ArgName("level")
-    ->DenseRange(1, kLevels)
+    ->Apply(bench::OneRunPerLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kMeasuredFrames)
     ->Repetitions(3)
-    ->ComputeStatistics("least", Least);
+    ->ComputeStatistics("least", bench::Least);
 
 // Loading a level until its first frame has run: the scene, the block map and its colliders,
 // the navigation mesh, the creatures.

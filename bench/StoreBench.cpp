@@ -68,5 +68,3 @@ void BM_StoreTenSetsThenOneSave(benchmark::State& state) {
 BENCHMARK(BM_StoreTenSetsThenOneSave);
 
 }  // namespace
-
-
