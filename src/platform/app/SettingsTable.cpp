@@ -65,6 +65,13 @@ SettingDecl ChoiceSetting(std::string key, std::string value, std::vector<std::s
                        .doc = std::move(doc)};
 }
 
+// Browsers on phones draw in software often enough that the picture should give way first.
+#ifdef __EMSCRIPTEN__
+constexpr bool kAutoRenderScale = true;
+#else
+constexpr bool kAutoRenderScale = false;
+#endif
+
 // AdMob's public test units: real ids come from the player's or the build's settings file.
 constexpr const char* kAdMobTest = "ca-app-pub-3940256099942544/";
 
@@ -79,6 +86,12 @@ std::vector<SettingDecl> BuildTable() {
         FloatSetting("video.fov", 60.0, 50.0, 100.0, "degrees",
                      "Vertical field of view in the walking scenes."),
         FloatSetting("video.ui_scale", 1.0, 0.8, 1.2, "factor", "Size of buttons and text."),
+        FloatSetting("video.render_scale", 1.0, 0.5, 1.0, "fraction of the window",
+                     "Share of the window's width and height the 3D scene is drawn at before it "
+                     "is scaled up; the UI is drawn at full size."),
+        BoolSetting("video.auto_render_scale", kAutoRenderScale,
+                    "Lower the render scale while frames fall short of 60 per second and raise "
+                    "it again, up to video.render_scale, when there is room."),
         FloatSetting("audio.master_volume", 1.0, 0.0, 1.0, "fraction of full",
                      "Loudness of everything."),
         FloatSetting("audio.music_volume", 0.7, 0.0, 1.0, "fraction of full", "Music loudness."),
