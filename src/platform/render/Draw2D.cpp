@@ -214,11 +214,10 @@ void Draw2D::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vertices_.size() > capacity_) {
-        capacity_ = std::max(vertices_.size(), capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // Fresh storage for every batch: writing into storage that an earlier draw of the frame
+    // still reads would make the driver finish everything queued before it first.
+    capacity_ = std::max(vertices_.size(), capacity_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)),
                     vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));

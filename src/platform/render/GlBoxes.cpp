@@ -24,24 +24,21 @@ layout(location = 7) in vec4 iEmission;
 layout(location = 8) in vec4 iTilesA;
 layout(location = 9) in vec4 iTilesB;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
 out vec2 vUv;
-out vec3 vWorld;
-out float vShade;
+out vec3 vLight;
+out float vFog;
 flat out float vLayer;
-flat out vec3 vNormal;
 flat out vec4 vColor;
-flat out vec4 vEmission;
-flat out float vSun;
+flat out vec3 vEmission;
 const vec3 kNormals[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
                                  vec3(0.0, -1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0));
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     gl_Position = uViewProj * vec4(world, 1.0);
-    vWorld = world;
     mat3 m = mat3(iRow0.x, iRow1.x, iRow2.x, iRow0.y, iRow1.y, iRow2.y, iRow0.z, iRow1.z, iRow2.z);
     int face = int(aFace + 0.5);
-    vNormal = normalize(m * kNormals[face]);
     vec3 size = vec3(length(m[0]), length(m[1]), length(m[2]));
     vec2 faceSize = face < 2 ? size.zy : (face < 4 ? size.xz : size.xy);
     bool stretch = face == 4 && iTilesB.w > 0.5;
@@ -49,35 +46,26 @@ void main() {
     vUv = stretch ? aUv : aUv * faceSize * 2.0;
     vLayer = face < 4 ? iTilesA[face] : iTilesB[face - 4];
     vColor = iColor;
-    vEmission = iEmission;
-    vSun = iTilesB.z;
-    vShade = 0.82 + 0.18 * (aPos.y + 0.5);  // a box's lower part a little darker
+    vEmission = iEmission.rgb;
+    // A box's faces are flat and its lower part a little darker: light that varies linearly
+    // over a face, so it is worked out at the corners.
+    float shade = 0.82 + 0.18 * (aPos.y + 0.5);
+    vLight = iEmission.w > 0.5 ? vec3(1.0) : Lighting(normalize(m * kNormals[face]), iTilesB.z, shade);
+    vFog = FogAmount(distance(world, uEye));
 }
 )";
 
 const char* kFragment = R"(
-precision highp float;
-precision highp sampler2DArray;
-uniform sampler2DArray uAtlas;
-uniform vec3 uEye;
-in vec2 vUv;
-in vec3 vWorld;
-in float vShade;
-flat in float vLayer;
-flat in vec3 vNormal;
 flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in float vSun;
+flat in vec3 vEmission;
 out vec4 oColor;
 void main() {
     vec4 tex = texture(uAtlas, vec3(vUv, vLayer));
     float alpha = tex.a * vColor.a;
     if (alpha < 0.02)
         discard;
-    vec3 base = tex.rgb * vColor.rgb;
-    vec3 light = vEmission.w > 0.5 ? vec3(1.0) : Lighting(vNormal, vSun, vShade);
-    vec3 color = base * light + vEmission.rgb;
-    oColor = vec4(ApplyFog(color, distance(vWorld, uEye)), alpha);
+    vec3 color = tex.rgb * vColor.rgb * vLight + vEmission;
+    oColor = vec4(mix(color, uFogColor, vFog), alpha);
 }
 )";
 
@@ -96,8 +84,10 @@ BoxRenderer::~BoxRenderer() {
 }
 
 bool BoxRenderer::Init(std::string& error) {
-    std::string fragment = std::string(shader::kLighting) + kFragment;
-    program_ = gl::Program("box", kVertex, fragment.c_str(), error);
+    const std::string vertex = std::string(shader::kLighting) + kVertex;
+    const std::string fragment =
+        std::string(shader::kLighting) + shader::kLitAtlasInputs + kFragment;
+    program_ = gl::Program("box", vertex.c_str(), fragment.c_str(), error);
     if (!program_)
         return false;
     std::vector<CubeVertex> cube;
@@ -205,11 +195,11 @@ void BoxRenderer::Draw(const RenderView& view, unsigned atlasTexture, bool trans
     for (const Entry* e : visible)
         upload_.push_back(e->instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (upload_.size() > instanceCapacity_) {
-        instanceCapacity_ = std::max(upload_.size(), instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(BoxInstance)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // Fresh storage each draw (the opaque and the blended draw of every camera), so the
+    // driver need not finish the draws that read the last instances before taking new ones.
+    instanceCapacity_ = std::max(upload_.size(), instanceCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(BoxInstance)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(upload_.size() * sizeof(BoxInstance)),
                     upload_.data());
 

@@ -11,20 +11,63 @@
 namespace bb {
 namespace {
 
-const char* kVertex = R"(
+// What every chunk vertex shader starts with: the vertex layout of ChunkVertex and the normals
+// of the six faces.
+const char* kChunkInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aInfo;  // tile, face, occlusion 0..3, flags
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+const vec3 kNormals[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
+                                 vec3(0.0, -1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0));
+)";
+
+// Opaque and cut-out faces: a block face is flat and its light varies only with the corner
+// occlusion, which the light depends on linearly, so light and fog are worked out per corner and
+// the fragment does one texture read.
+const char* kSolidVertex = R"(
+uniform vec3 uEye;
+out vec2 vUv;
+out vec3 vLight;
+out float vFog;
+flat out float vLayer;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vUv = aUv;
+    vLayer = aInfo.x;
+    int flags = int(aInfo.w + 0.5);
+    vec3 normal = normalize(mat3(uModel) * kNormals[int(aInfo.y + 0.5)]);
+    vLight = (flags & 2) != 0 ? vec3(1.0)
+                              : Lighting(normal, float(flags & 1), 0.5 + aInfo.z / 6.0);
+    vFog = FogAmount(distance(world.xyz, uEye));
+}
+)";
+
+// Without `discard` the driver can test depth before shading, which the front-to-back order
+// of the opaque chunks then turns into skipped fragments.
+const char* kSolidFragment = R"(
+out vec4 oColor;
+void main() {
+    vec4 tex = texture(uAtlas, vec3(vUv, vLayer));
+#ifdef CUTOUT
+    if (tex.a < 0.5)
+        discard;
+#endif
+    oColor = vec4(mix(tex.rgb * vLight, uFogColor, vFog), tex.a);
+}
+)";
+
+// Water and glass, blended: water ripples and catches the sun toward the eye, so it keeps its
+// per-fragment terms.
+const char* kWaterVertex = R"(
 out vec2 vUv;
 out vec3 vWorld;
 out float vAo;
 flat out float vLayer;
 flat out vec3 vNormal;
 flat out int vFlags;
-const vec3 kNormals[6] = vec3[6](vec3(1.0, 0.0, 0.0), vec3(-1.0, 0.0, 0.0), vec3(0.0, 1.0, 0.0),
-                                 vec3(0.0, -1.0, 0.0), vec3(0.0, 0.0, 1.0), vec3(0.0, 0.0, -1.0));
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
@@ -37,11 +80,10 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kWaterFragment = R"(
 precision highp float;
 precision highp sampler2DArray;
 uniform sampler2DArray uAtlas;
-uniform float uAlphaCut;
 uniform float uTime;
 uniform vec3 uEye;
 in vec2 vUv;
@@ -55,7 +97,7 @@ void main() {
     bool water = (vFlags & 4) != 0;
     vec2 uv = water ? vUv + vec2(uTime * 0.05, uTime * 0.02) : vUv;
     vec4 tex = texture(uAtlas, vec3(uv, vLayer));
-    if (tex.a < uAlphaCut)
+    if (tex.a < 0.01)
         discard;
     float sunlit = float(vFlags & 1);
     vec3 light = (vFlags & 2) != 0 ? vec3(1.0) : Lighting(vNormal, sunlit, vAo);
@@ -104,14 +146,26 @@ ChunkRenderer::ChunkRenderer() = default;
 
 ChunkRenderer::~ChunkRenderer() {
     Clear();
-    if (program_)
-        glDeleteProgram(program_);
+    for (unsigned program : {opaqueProgram_, cutoutProgram_, waterProgram_}) {
+        if (program)
+            glDeleteProgram(program);
+    }
 }
 
 bool ChunkRenderer::Init(std::string& error) {
-    std::string fragment = std::string(shader::kLighting) + kFragment;
-    program_ = gl::Program("chunk", kVertex, fragment.c_str(), error);
-    return program_ != 0;
+    const std::string lighting = shader::kLighting;
+    const std::string solidVertex = lighting + kChunkInputs + kSolidVertex;
+    const std::string waterVertex = std::string(kChunkInputs) + kWaterVertex;
+    const std::string solid = lighting + shader::kLitAtlasInputs + kSolidFragment;
+    const std::string cutout = "#define CUTOUT 1\n" + solid;
+    const std::string water = lighting + kWaterFragment;
+    opaqueProgram_ = gl::Program("chunk", solidVertex.c_str(), solid.c_str(), error);
+    cutoutProgram_ = opaqueProgram_
+                         ? gl::Program("cut-out chunk", solidVertex.c_str(), cutout.c_str(), error)
+                         : 0;
+    waterProgram_ =
+        cutoutProgram_ ? gl::Program("water chunk", waterVertex.c_str(), water.c_str(), error) : 0;
+    return waterProgram_ != 0;
 }
 
 void ChunkRenderer::Clear() {
@@ -221,15 +275,15 @@ double ChunkRenderer::Sync(const std::vector<BlockMap*>& maps, const Vec3& toSun
         .count();
 }
 
-void ChunkRenderer::Begin(const RenderView& view, unsigned atlasTexture) {
-    glUseProgram(program_);
-    gl::SetMat4(program_, "uViewProj", view.viewProjection);
-    gl::SetVec3(program_, "uEye", view.eye);
-    gl::SetFloat(program_, "uTime", view.time);
-    gl::SetLighting(program_, view);
+void ChunkRenderer::Begin(unsigned program, const RenderView& view, unsigned atlasTexture) {
+    glUseProgram(program);
+    gl::SetMat4(program, "uViewProj", view.viewProjection);
+    gl::SetVec3(program, "uEye", view.eye);
+    gl::SetFloat(program, "uTime", view.time);
+    gl::SetLighting(program, view);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture);
-    gl::SetInt(program_, "uAtlas", 0);
+    gl::SetInt(program, "uAtlas", 0);
 }
 
 namespace {
@@ -245,39 +299,69 @@ void WorldBounds(const Mat4& m, const Vec3& lo, const Vec3& hi, Vec3& wlo, Vec3&
 }
 }  // namespace
 
+BlockMap* ChunkRenderer::DrawnMap(const MapChunks& mc, const RenderView& view) {
+    BlockMap* map = mc.map.Get();
+    if (!map || !map->GetGameObject().ActiveInHierarchy())
+        return nullptr;
+    return ((view.cullingMask >> (map->GetGameObject().Layer() & 31)) & 1) ? map : nullptr;
+}
+
 void ChunkRenderer::DrawOpaque(const RenderView& view, unsigned atlasTexture,
                                ChunkDrawStats& stats) {
-    Begin(view, atlasTexture);
+    struct Item {
+        const Chunk* chunk;
+        const Mat4* model;
+        float distance;
+    };
+    std::vector<Mat4> models;
+    models.reserve(maps_.size());
+    std::vector<Item> items;
+    for (auto& [id, mc] : maps_) {
+        BlockMap* map = DrawnMap(*mc, view);
+        if (!map)
+            continue;
+        models.push_back(map->GetTransform().LocalToWorldMatrix());
+        const Mat4& model = models.back();
+        for (auto& c : mc->chunks) {
+            ++stats.chunksTotal;
+            if (c->opaqueCount <= 0)
+                continue;
+            Vec3 lo, hi;
+            WorldBounds(model, c->lo, c->hi, lo, hi);
+            if (!view.BoxVisible(lo, hi))
+                continue;
+            ++stats.chunksDrawn;
+            // Nearest first, so nearer faces hide farther ones before they are shaded.
+            Vec3 nearest = glm::clamp(view.eye, lo, hi);
+            items.push_back({c.get(), &model, glm::distance(nearest, view.eye)});
+        }
+    }
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
     for (int pass = 0; pass < 2; ++pass) {
-        // Cut-out faces (leaves) come second, with alpha testing on.
-        gl::SetFloat(program_, "uAlphaCut", pass == 0 ? -1.0f : 0.5f);
-        for (auto& [id, mc] : maps_) {
-            BlockMap* map = mc->map.Get();
-            if (!map || !map->GetGameObject().ActiveInHierarchy())
+        // Cut-out faces (leaves) come second, in a program of their own that tests alpha.
+        const unsigned program = pass == 0 ? opaqueProgram_ : cutoutProgram_;
+        bool begun = false;
+        const Mat4* bound = nullptr;
+        for (const Item& it : items) {
+            const Chunk& c = *it.chunk;
+            GLsizei first = pass == 0 ? 0 : c.cutoutStart;
+            GLsizei count = pass == 0 ? c.cutoutStart : c.opaqueCount - c.cutoutStart;
+            if (count <= 0)
                 continue;
-            if (!((view.cullingMask >> (map->GetGameObject().Layer() & 31)) & 1))
-                continue;
-            Mat4 model = map->GetTransform().LocalToWorldMatrix();
-            gl::SetMat4(program_, "uModel", model);
-            for (auto& c : mc->chunks) {
-                GLsizei first = pass == 0 ? 0 : c->cutoutStart;
-                GLsizei count = pass == 0 ? c->cutoutStart : c->opaqueCount - c->cutoutStart;
-                if (pass == 0)
-                    ++stats.chunksTotal;
-                if (count <= 0)
-                    continue;
-                Vec3 lo, hi;
-                WorldBounds(model, c->lo, c->hi, lo, hi);
-                if (!view.BoxVisible(lo, hi))
-                    continue;
-                if (pass == 0)
-                    ++stats.chunksDrawn;
-                glBindVertexArray(c->vao[0]);
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                               (void*)(size_t(first) * sizeof(uint32_t)));
-                stats.quadsDrawn += count / 6;
-                ++stats.drawCalls;
+            if (!begun) {
+                Begin(program, view, atlasTexture);
+                begun = true;
             }
+            if (bound != it.model) {
+                gl::SetMat4(program, "uModel", *it.model);
+                bound = it.model;
+            }
+            glBindVertexArray(c.vao[0]);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           (void*)(size_t(first) * sizeof(uint32_t)));
+            stats.quadsDrawn += count / 6;
+            ++stats.drawCalls;
         }
     }
     glBindVertexArray(0);
@@ -292,10 +376,8 @@ void ChunkRenderer::DrawTransparent(const RenderView& view, unsigned atlasTextur
     };
     std::vector<Item> items;
     for (auto& [id, mc] : maps_) {
-        BlockMap* map = mc->map.Get();
-        if (!map || !map->GetGameObject().ActiveInHierarchy())
-            continue;
-        if (!((view.cullingMask >> (map->GetGameObject().Layer() & 31)) & 1))
+        BlockMap* map = DrawnMap(*mc, view);
+        if (!map)
             continue;
         Mat4 model = map->GetTransform().LocalToWorldMatrix();
         Mat4 toLocal = glm::inverse(model);
@@ -311,10 +393,11 @@ void ChunkRenderer::DrawTransparent(const RenderView& view, unsigned atlasTextur
                 SortTransparentQuads(c->transparent, eyeLocal);
                 c->sortedFor = eyeLocal;
                 glBindVertexArray(c->vao[1]);
-                glBufferSubData(
-                    GL_ELEMENT_ARRAY_BUFFER, 0,
+                // New storage rather than an overwrite, which would wait for earlier draws.
+                glBufferData(
+                    GL_ELEMENT_ARRAY_BUFFER,
                     GLsizeiptr(c->transparent.transparentIndices.size() * sizeof(uint32_t)),
-                    c->transparent.transparentIndices.data());
+                    c->transparent.transparentIndices.data(), GL_DYNAMIC_DRAW);
             }
             Vec3 centre = Vec3(model * Vec4((c->lo + c->hi) * 0.5f, 1));
             items.push_back({c.get(), model, glm::distance(centre, view.eye)});
@@ -324,10 +407,9 @@ void ChunkRenderer::DrawTransparent(const RenderView& view, unsigned atlasTextur
         return;
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    Begin(view, atlasTexture);
-    gl::SetFloat(program_, "uAlphaCut", 0.01f);
+    Begin(waterProgram_, view, atlasTexture);
     for (const Item& it : items) {
-        gl::SetMat4(program_, "uModel", it.model);
+        gl::SetMat4(waterProgram_, "uModel", it.model);
         glBindVertexArray(it.chunk->vao[1]);
         glDrawElements(GL_TRIANGLES, it.chunk->transparentCount, GL_UNSIGNED_INT, nullptr);
         stats.quadsDrawn += it.chunk->transparentCount / 6;

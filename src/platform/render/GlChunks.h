@@ -36,9 +36,13 @@ class ChunkRenderer {
     struct Chunk;
     struct MapChunks;
     void Upload(Chunk& chunk, ChunkMesh&& mesh);
-    void Begin(const RenderView& view, unsigned atlasTexture);
+    /// The map of `mc` when it is shown and in the view's culling mask, else nullptr.
+    static BlockMap* DrawnMap(const MapChunks& mc, const RenderView& view);
+    void Begin(unsigned program, const RenderView& view, unsigned atlasTexture);
 
-    unsigned program_ = 0;
+    unsigned opaqueProgram_ = 0;
+    unsigned cutoutProgram_ = 0;
+    unsigned waterProgram_ = 0;
     std::map<uint64_t, std::unique_ptr<MapChunks>> maps_;
 };
 

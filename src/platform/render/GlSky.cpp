@@ -1,31 +1,39 @@
 // Sky shader: one screen-filling triangle, the colour picked from the view ray.
 #include "platform/render/GlSky.h"
 
+#include <cmath>
+
 #include "platform/render/GlUtil.h"
 
 namespace bb {
 namespace {
 
+// The view ray runs from the near plane to the far plane; both are affine in screen position,
+// so the ray is worked out at the corners and interpolated exactly.
 const char* kVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kFragment = R"(
 precision highp float;
-uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;
+uniform vec3 uSunAxisX;  // the sun square's axes across the sky
+uniform vec3 uSunAxisY;
 uniform vec3 uSunColor;
 uniform float uTime;
 uniform float uClouds;
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 oColor;
 
 float Hash(vec2 p) {
@@ -33,9 +41,7 @@ float Hash(vec2 p) {
 }
 
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
     if (up < 0.0)
@@ -44,10 +50,7 @@ void main() {
     // A square sun, as a pixel-art world would have it.
     float facing = dot(dir, uToSun);
     if (facing > 0.0) {
-        vec3 ax = normalize(cross(abs(uToSun.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0),
-                                  uToSun));
-        vec3 ay = cross(uToSun, ax);
-        vec2 q = vec2(dot(dir, ax), dot(dir, ay)) / facing;
+        vec2 q = vec2(dot(dir, uSunAxisX), dot(dir, uSunAxisY)) / facing;
         float edge = max(abs(q.x), abs(q.y));
         sky += uSunColor * 0.22 * pow(facing, 48.0);
         if (edge < 0.05)
@@ -90,6 +93,10 @@ void SkyRenderer::Draw(const RenderView& view) {
     gl::SetVec3(program_, "uZenith", view.zenith);
     gl::SetVec3(program_, "uHorizon", view.horizon);
     gl::SetVec3(program_, "uToSun", view.toSun);
+    const Vec3 side = std::abs(view.toSun.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    const Vec3 axisX = glm::normalize(glm::cross(side, view.toSun));
+    gl::SetVec3(program_, "uSunAxisX", axisX);
+    gl::SetVec3(program_, "uSunAxisY", glm::cross(view.toSun, axisX));
     gl::SetVec3(program_, "uSunColor", view.sunColor);
     gl::SetFloat(program_, "uTime", view.time);
     gl::SetFloat(program_, "uClouds", view.clouds ? 1.0f : 0.0f);

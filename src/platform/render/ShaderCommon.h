@@ -20,11 +20,27 @@ vec3 Lighting(vec3 n, float sunlit, float ao) {
     return sky * ao + uSunColor * ndl * mix(0.6, 1.0, ao);
 }
 
-vec3 ApplyFog(vec3 color, float distance) {
+// Share of fog colour at a distance from the eye.
+float FogAmount(float distance) {
     float span = max(uFogParams.y - uFogParams.x, 0.001);
     float f = clamp((distance - uFogParams.x) / span, 0.0, 1.0) * uFogParams.z;
-    return mix(color, uFogColor, f * (2.0 - f));
+    return f * (2.0 - f);
 }
+
+vec3 ApplyFog(vec3 color, float distance) {
+    return mix(color, uFogColor, FogAmount(distance));
+}
+)";
+
+// The start of a fragment shader whose light and fog came from its corners (chunks and boxes).
+inline constexpr const char* kLitAtlasInputs = R"(
+precision highp float;
+precision highp sampler2DArray;
+uniform sampler2DArray uAtlas;
+in vec2 vUv;
+in vec3 vLight;
+in float vFog;
+flat in float vLayer;
 )";
 
 }  // namespace bb::shader
