@@ -511,7 +511,14 @@ std::optional<int> HostRun::Start() {
 int HostRun::Run() {
     Engine& engine = *engine_;
     if (window_) {
-        RunWindowed(engine, *window_, [this] { return limits_.BeforeFrame(1.0 / 60.0); });
+        Renderer* renderer = engine.GetSystem<Renderer>();
+        RunWindowed(engine, *window_, [this, renderer] {
+            // Read every frame, so a change on the settings screen shows at once.
+            const Settings& settings = Settings::Current();
+            renderer->SetRenderScale(settings.GetFloat("video.render_scale"),
+                                     settings.GetBool("video.auto_render_scale"));
+            return limits_.BeforeFrame(1.0 / 60.0);
+        });
         limits_.CaptureIfOwed(engine, *window_);
     } else {
         RunHeadless(engine, options_);

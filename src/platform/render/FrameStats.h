@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Math.h"
+
 namespace bb {
 
 /// Filled by the host around the engine's phases (milliseconds of the last frame); a value
@@ -26,6 +28,7 @@ struct RenderStats {
     double cpuMs = 0;   // time inside Render
     double meshMs = 0;  // of which building chunk meshes
     int64_t objects = 0;
+    glm::ivec2 sceneSize{0};  // pixels the 3D scene was drawn at (the render scale's)
 };
 
 }  // namespace bb

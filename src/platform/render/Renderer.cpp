@@ -15,9 +15,11 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/GlBoxes.h"
 #include "platform/render/GlChunks.h"
+#include "platform/render/GlSceneTarget.h"
 #include "platform/render/GlSky.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/UiDrawer.h"
@@ -50,6 +52,8 @@ struct Renderer::Impl {
     RenderStats stats;
     RenderStats shown;  // the last whole frame's, for the overlay
     std::vector<ScreenLayer> layers;
+    RenderScale scale;
+    SceneTarget sceneTarget;
     Clock::time_point lastFrame{};
     bool hadFrame = false;
 
@@ -327,8 +331,13 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string& error) {
 void Renderer::Render() {
     Impl& m = *impl_;
     auto start = Clock::now();
-    if (m.hadFrame)
-        m.overlay.RecordFrame(std::chrono::duration<double>(start - m.lastFrame).count());
+    if (m.hadFrame) {
+        const double interval = std::chrono::duration<double>(start - m.lastFrame).count();
+        m.overlay.RecordFrame(interval);
+        // Offscreen frames are not shown in real time: their scale stays as set.
+        if (!m.window->Offscreen())
+            m.scale.AfterFrame(interval);
+    }
     m.lastFrame = start;
     m.hadFrame = true;
     m.shown = m.stats;
@@ -341,8 +350,6 @@ void Renderer::Render() {
         m.TakeCaptures(size);
         return;  // minimised
     }
-    glViewport(0, 0, size.x, size.y);
-
     Impl::Scene scene = m.Gather(engine);
     Light* sun = Light::Sun();
     Vec3 toSun =
@@ -355,17 +362,38 @@ void Renderer::Render() {
 
     auto cameras = Camera::AllEnabled();
     m.stats.cameras = int(cameras.size());
+    // The world may be drawn smaller and stretched over the window; the UI keeps every pixel.
+    glm::ivec2 sceneSize = size;
+    if (m.scale.Current() < 0.999f && !cameras.empty()) {
+        glm::ivec2 smaller = glm::max(glm::ivec2(glm::round(Vec2(size) * m.scale.Current())), 1);
+        if (m.sceneTarget.Bind(smaller))
+            sceneSize = smaller;
+    }
+    m.stats.sceneSize = sceneSize;
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
     if (cameras.empty()) {
         glClearColor(0.06f, 0.07f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* cam : cameras) {
-        RenderView v = m.MakeView(*cam, size, toSun, sun, engine.Time().unscaledTime);
+        RenderView v = m.MakeView(*cam, sceneSize, toSun, sun, engine.Time().unscaledTime);
         m.DrawCamera(*cam, v);
+    }
+    if (sceneSize != size) {
+        m.sceneTarget.Present(size);
+        glViewport(0, 0, size.x, size.y);
     }
     m.DrawScreen(size);
     m.stats.cpuMs = MsSince(start);
     m.TakeCaptures(size);
+}
+
+void Renderer::SetRenderScale(float largest, bool automatic) {
+    impl_->scale.Configure(largest, automatic);
+}
+
+float Renderer::RenderScaleNow() const {
+    return impl_->scale.Current();
 }
 
 void Renderer::BeforeSceneUnload() {

@@ -41,6 +41,12 @@ class Renderer : public EngineSystem {
     using ScreenLayer = std::function<void(Draw2D&, TextRenderer&, glm::ivec2 size)>;
     void AddScreenLayer(ScreenLayer layer);
 
+    /// The 3D scene's share of the window's width and height (0.5..1; the UI is always drawn at
+    /// full size). Automatic: moved between 0.5 and `largest` to hold 60 frames a second in
+    /// windowed runs. Calling it again with the same values changes nothing.
+    void SetRenderScale(float largest, bool automatic);
+    float RenderScaleNow() const;
+
     /// The frame drawn so far, bottom row first, RGBA.
     std::vector<uint8_t> ReadPixels(glm::ivec2& size) const;
 
