@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -28,7 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmupFrames = 90;  // mesh builds, starts, the first walks
+constexpr int kWarmupFrames = 90;   // mesh builds, starts, the first walks
+constexpr int kSettleFrames = 600;  // the automatic scale finds its level
 constexpr int kTimedFrames = 240;
 constexpr int kCountedFrames = 20;  // frames with the statistics query, timed apart
 
@@ -50,8 +52,9 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // fps: uncapped frames per second. fragments: fragment-shader invocations per frame.
 // ns_per_fragment: the frame's time outside the engine frame (rasterising and presenting) times
 // the rasterising threads, over the fragments: the core time one fragment takes.
-// engine_ms: Engine::RunOneFrame, rendering submission included.
-void BM_LevelWindowed(benchmark::State& state) {
+// engine_ms: Engine::RunOneFrame, rendering submission included. With the automatic render
+// scale: scale (at the end), scale_low and scale_high (over the timed frames).
+void LevelWindowed(benchmark::State& state, bool automatic) {
     const std::string scene = "GameScene " + std::to_string(state.range(0));
     Settings::SetCurrent(Settings());
     WindowOptions options = WindowOptions::FromSettings(Settings::Current());
@@ -88,14 +91,23 @@ void BM_LevelWindowed(benchmark::State& state) {
         } else {
             WindowedFrames frames(*engine, *window);
             frames.SetFixedStep(true);  // the same moments of play at any speed
-            for (int i = 0; i < kWarmupFrames; ++i)
+            renderer->SetRenderScale(1, automatic);
+            for (int i = 0; i < (automatic ? kSettleFrames : kWarmupFrames); ++i)
                 frames.Step();
             double engineMs = 0;
             int timed = 0;
+            float low = 1, high = 0;
             for (auto _ : state) {
                 frames.Step();
                 engineMs += renderer->Timings().engineFrameMs;
                 ++timed;
+                low = std::min(low, renderer->RenderScaleNow());
+                high = std::max(high, renderer->RenderScaleNow());
+            }
+            if (automatic) {
+                state.counters["scale"] = renderer->RenderScaleNow();
+                state.counters["scale_low"] = low;
+                state.counters["scale_high"] = high;
             }
             state.counters["engine_ms"] = engineMs / std::max(timed, 1);
 
@@ -134,7 +146,12 @@ void BM_LevelWindowed(benchmark::State& state) {
     window.reset();
     Prefs::Install(nullptr);
 }
-BENCHMARK(BM_LevelWindowed)
+BENCHMARK_CAPTURE(LevelWindowed, scale_1, false)
+    ->Apply(bench::OneRunPerLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTimedFrames)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LevelWindowed, auto_scale, true)
     ->Apply(bench::OneRunPerLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kTimedFrames)
