@@ -62,6 +62,12 @@ constexpr float kGroundSkin = 0.02f;   // how far past its length the ground pro
 constexpr float kRisingSpeed = 0.05f;  // slower upward drift than this is resting, not a jump
 constexpr float kMaxPassedMove = 4;    // agent speeds up to this reach the animator unchanged
 constexpr float kDampTime = 0.1f;
+// A standing capsule meets a ceiling too low for it only when something pushes it there, and a
+// body at rest keeps its floor: both are looked at every few moves, each body on its own turn.
+constexpr uint64_t kStandingHeadroomMoves = 8;
+constexpr uint64_t kRestingGroundMoves = 8;
+constexpr float kRestingSpeed = 0.01f;
+
 }  // namespace
 
 void ThirdPersonCharacter::Awake() {
@@ -262,8 +268,12 @@ void ThirdPersonCharacter::Step() {
 void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     if (Math::Magnitude(move) > kMaxPassedMove)
         move = Math::Normalized(move);
+    const bool resting = Math::Magnitude(move) < 1e-6f && m_IsGrounded && groundKnown_ &&
+                         (!m_Rigidbody || Math::Magnitude(m_Rigidbody->Velocity()) < kRestingSpeed);
     move = GetTransform().InverseTransformDirection(move);
-    CheckGroundStatus();
+    ++moves_;
+    if (!resting || OwnTurn(kRestingGroundMoves))
+        CheckGroundStatus();
     move = Math::ProjectOnPlane(move, m_GroundNormal);
     m_TurnAmount = std::atan2(move.x, move.z);
     m_ForwardAmount = move.z;
@@ -273,12 +283,23 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     else
         HandleAirborneMovement();
     headroomKnown_ = false;
+    // Standing and staying up: the last look at the headroom holds between turns.
+    if (!crouch && !m_Crouching && standingClear_ && !OwnTurn(kStandingHeadroomMoves)) {
+        headroomKnown_ = true;
+        headroomBlocked_ = false;
+    }
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move);
 }
 
+bool ThirdPersonCharacter::OwnTurn(uint64_t period) const {
+    // Counted in moves, not frames, and offset by the body's id, so that bodies take turns.
+    return (moves_ + InstanceId()) % period == 0;
+}
+
 void ThirdPersonCharacter::CheckGroundStatus() {
+    groundKnown_ = true;
     RaycastHit hit;
     const Vec3 origin = GetTransform().Position() + Vec3(0, 0.1f, 0);
     // The probe's end lies exactly on the floor of a body at rest: a skin past it makes the
@@ -328,6 +349,7 @@ bool ThirdPersonCharacter::HeadroomBlocked() {
         return headroomBlocked_;
     headroomKnown_ = true;
     headroomBlocked_ = HeadroomCast();
+    standingClear_ = !headroomBlocked_ && !m_Crouching;
     return headroomBlocked_;
 }
 

@@ -1,6 +1,7 @@
 // The body of an enemy creature: locomotion, health by hit zone, death into a ragdoll, footsteps.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -76,6 +77,8 @@ class ThirdPersonCharacter : public Behaviour, public RootMotionReceiver {
     static constexpr float k_Half = 0.5f;
 
     void CheckGroundStatus();
+    /// True on one move in `period` of this body.
+    bool OwnTurn(uint64_t period) const;
     void ApplyExtraTurnRotation();
     void HandleGroundedMovement(bool crouch, bool jump);
     void HandleAirborneMovement();
@@ -101,6 +104,9 @@ class ThirdPersonCharacter : public Behaviour, public RootMotionReceiver {
     bool dead_ = false;           // a body without an AI still dies once
     bool headroomKnown_ = false;  // within the current Move
     bool headroomBlocked_ = false;
+    bool standingClear_ = false;  // the last headroom cast of a standing body found room
+    bool groundKnown_ = false;    // the ground probe has run once
+    uint64_t moves_ = 0;
 };
 
 }  // namespace bb

@@ -178,6 +178,25 @@ TEST_F(UserControl, CrouchingHalvesTheCapsuleAndALowCeilingKeepsItDown) {
     }
 }
 
+// A body that stands still looks at its floor and its headroom only every few frames: what
+// changes around it still reaches it within those frames.
+TEST_F(UserControl, AStillBodyNoticesALowCeilingAndALostFloorWithinAFewFrames) {
+    Build(true, true);
+    ASSERT_FALSE(body->IsCrouching());
+    GameObject* roof = engine->CreateObject("Roof");
+    roof->GetTransform().SetPosition(At() + Vec3(0, 1.6f, 0));
+    roof->AddComponent<BoxCollider>()->size = Vec3(3, 0.2f, 3);
+    Frames(12);  // eight moves: the body moves on physics steps, 50 a second
+    EXPECT_TRUE(body->IsCrouching()) << "pushed under a ceiling lower than the body";
+
+    Build(true, true);
+    ASSERT_TRUE(body->IsGrounded());
+    walker->GetComponent<Rigidbody>()->SetKinematic(true);  // held where it stands
+    walker->GetTransform().SetPosition(At() + Vec3(0, 3, 0));
+    Frames(12);  // eight moves: the body moves on physics steps, 50 a second
+    EXPECT_FALSE(body->IsGrounded()) << "its floor is gone";
+}
+
 // Open for the body's owner: a body at rest on the floor reads as airborne (its probe, as long as
 // the default, ends exactly on the floor and a hit at the very end of a ray is not reported), and
 // once it has landed from a jump its probe shrinks to 0.01 for good (the resting body's vertical
