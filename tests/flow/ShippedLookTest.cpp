@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct Look {
     const char* scene;
     const char* file;
 };
+
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << look.scene;
+}
 
 class ShippedLook : public ::testing::TestWithParam<Look> {};
 

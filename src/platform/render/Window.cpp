@@ -17,6 +17,7 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::map<SDL_FingerID, int> fingers;
+    GLsync lastFrame = nullptr;  // offscreen: the frame before, still being drawn
 };
 
 namespace {
@@ -217,6 +218,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 Window::~Window() {
     if (!native_)
         return;
+    if (native_->lastFrame)
+        glDeleteSync(native_->lastFrame);
     if (native_->context)
         SDL_GL_DeleteContext(native_->context);
     if (native_->window)
@@ -231,10 +234,17 @@ void Window::MakeCurrent() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(native_->window);
+    if (!offscreen_)
+        return;
     // An offscreen swap presents nothing, so the driver never retires the frame's queued work
-    // and its memory; finishing here keeps a long offscreen run at the size of one frame.
-    if (offscreen_)
-        glFinish();
+    // and its memory. Waiting for the frame before keeps a long run at the size of two frames
+    // while this one is drawn beside the next frame's engine work.
+    if (native_->lastFrame) {
+        glClientWaitSync(native_->lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(native_->lastFrame);
+    }
+    native_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 glm::ivec2 Window::PixelSize() const {
