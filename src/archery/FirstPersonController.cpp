@@ -120,7 +120,9 @@ void FirstPersonController::Update() {
         m_MoveDir.y = 0;
     m_PreviouslyGrounded = grounded;
 
-    if (Input::GetActionDown(Action::Crouch))
+    const bool crouch =
+        Input::GetActionDown(Action::Crouch) || Input::GetPadActionDown(Action::Crouch);
+    if (crouch && !InputSystem::Get().rebinding)
         Crouch();
     if (Catch)
         Turn();

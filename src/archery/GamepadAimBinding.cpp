@@ -48,17 +48,17 @@ void GamepadAimBinding::Update() {
     if (held_ && button->PressPointer() != GamepadPointerId)
         held_ = false;
     if (held_) {
-        if (!Gamepad::Connected() || Gamepad::GetButtonDown(GamepadButton::B)) {
+        if (!Gamepad::Connected() || Input::GetPadActionDown(Action::Cancel)) {
             held_ = false;
             button->CancelShoot();
-        } else if (!Gamepad::GetRightTrigger()) {
+        } else if (!Input::GetPadAction(Action::Aim)) {
             held_ = false;
             button->OnPointerUp(GamepadPress());
         }
         return;
     }
     const bool otherPress = button->PressPointer() != RotatingBtn::NoPointer;
-    if (!otherPress && Gamepad::GetRightTriggerDown()) {
+    if (!otherPress && Input::GetPadActionDown(Action::Aim)) {
         if (looking_)
             Look(*button, false);
         held_ = true;

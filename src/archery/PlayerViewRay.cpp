@@ -6,7 +6,6 @@
 #include "archery/FirstPersonController.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/core/Random.h"
-#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -94,16 +93,15 @@ void PlayerViewRay::ShowPutButton(bool shown) {
 }
 
 void PlayerViewRay::Update() {
-    // A gamepad's X is the interact key and its Y the put-down key.
     const bool action =
-        Input::GetActionDown(Action::Interact) || Gamepad::GetButtonDown(GamepadButton::X);
+        Input::GetActionDown(Action::Interact) || Input::GetPadActionDown(Action::Interact);
     if (action && !PromptShown())
         ThrowClick();
     if (action)
         OnPointerDown();
     // The desktop has no put-down button: Q puts the carried object down.
     if (desktop_ &&
-        (Input::GetActionDown(Action::PutDown) || Gamepad::GetButtonDown(GamepadButton::Y)))
+        (Input::GetActionDown(Action::PutDown) || Input::GetPadActionDown(Action::PutDown)))
         Put();
 
     RaycastHit hit;

@@ -17,6 +17,7 @@
 #include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
 
 namespace bb {
@@ -119,20 +120,26 @@ void GameManager::Update() {
     }
     // Escape acts on the panel on top (back out of settings, resume from the pause); over
     // play it pauses, and over panels without a way back it does nothing.
-    // A gamepad's Start is the pause key; its B backs out of panels and the pause, never into
-    // them. A key being rebound is only that.
+    // The pad's pause button (Start) is the pause key; its B backs out of panels and the pause,
+    // never into them. A key or button being rebound is only that.
     const bool escape =
-        Input::GetActionDown(Action::Pause) || Gamepad::GetButtonDown(GamepadButton::Start);
+        Input::GetActionDown(Action::Pause) || Input::GetPadActionDown(Action::Pause);
     if (escape && !InputSystem::Get().rebinding && !ModalPanel::Back()) {
         if (paused) {
             Resume();
         } else {
             Pause();
         }
-    } else if (!escape && Gamepad::GetButtonDown(GamepadButton::B) && !ModalPanel::Back() &&
-               paused) {
+    } else if (!escape && !InputSystem::Get().rebinding &&
+               Gamepad::GetButtonDown(GamepadButton::B) && !ModalPanel::Back() && paused) {
         Resume();
     }
+    // A pad pulled out mid-play leaves the player without controls: the same rule as leaving
+    // the window.
+    if (Gamepad::GetDisconnected())
+        OnApplicationPause(true);
+    if (auto* events = Engine::Current().GetSystem<EventSystem>())
+        events->sticksSteerFocus = InMenu() || paused || ModalPanel::AnyOpen();
     if (CameraSens) {
         if (Slider* slider = SensitivitySlider())
             CameraSens->SetText(std::to_string(std::lround(slider->Value())));

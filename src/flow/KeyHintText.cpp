@@ -9,6 +9,7 @@ namespace bb {
 
 BB_REFLECT(KeyHintText) {
     r.Field("Format", &KeyHintText::Format);
+    r.Field("PadFormat", &KeyHintText::PadFormat);
     r.Field("DesktopOnly", &KeyHintText::DesktopOnly);
 }
 
@@ -51,7 +52,7 @@ void KeyHintText::Update() {
 }
 
 void KeyHintText::Refresh() {
-    std::string text = Expand(Format);
+    std::string text = Expand(Input::PadInUse() && !PadFormat.empty() ? PadFormat : Format);
     if (text == shown_)
         return;
     shown_ = text;

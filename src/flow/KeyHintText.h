@@ -1,4 +1,5 @@
-// A label that names the keys the player has bound: "{interact}  use" reads "E  use".
+// A label that names the keys the player has bound: "{interact}  use" reads "E  use", or "X  use"
+// while the player uses a gamepad.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@ class KeyHintText : public Behaviour {
   public:
     /// The label's text with an action's settings name in braces ("{pause}") where its key goes.
     std::string Format;
+    /// Shown instead while the player uses a gamepad, where the pad's controls need other words
+    /// ("Left stick walk"); empty: Format, with pad buttons in its braces.
+    std::string PadFormat;
     /// Hidden on touch screens, where there are no keys to name.
     bool DesktopOnly = false;
 

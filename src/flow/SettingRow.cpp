@@ -34,6 +34,7 @@ constexpr double kPreviewGap = 0.12;   // real seconds between preview sounds wh
 constexpr double kMusicPreview = 1.5;  // a music preview stops this long after the last change
 const Color kConflictColor{1.0f, 0.55f, 0.35f, 1};
 const Color kValueColor{1.0f, 0.886f, 0.478f, 1};
+const Color kFixedColor{0.6f, 0.63f, 0.67f, 1};  // a stick or nothing: not a pad button to change
 
 float AsFloat(const SettingValue& v) {
     if (const auto* d = std::get_if<double>(&v))
@@ -83,6 +84,27 @@ Action SettingRow::BoundAction() const {
     return Action::Count;
 }
 
+std::string SettingRow::PadKey() const {
+    const std::string key = "pad." + Key.substr(std::string(kKeyPrefix).size());
+    return IsKeyRow() && FindSetting(key) ? key : std::string();
+}
+
+std::string SettingRow::PadShown(Color& color) const {
+    if (capturing_)
+        return "Press a button";
+    const std::string key = PadKey();
+    const Action action = BoundAction();
+    if (key.empty() || action == Action::Count) {
+        color = kFixedColor;
+        const std::string stick = action == Action::Count ? "" : PadStickLabel(action);
+        return stick.empty() ? "-" : stick;
+    }
+    const PadBinding b = ParsePadBinding(Settings::Current().GetText(key));
+    if (!InputSystem::Get().bindings.PadConflicts(action, b).empty())
+        color = kConflictColor;
+    return PadBindingLabel(b);
+}
+
 void SettingRow::Awake() {
     // A setting another part of the game has not brought yet has no row.
     if (!Declared()) {
@@ -107,7 +129,9 @@ void SettingRow::Refresh() {
     refreshing_ = true;
     std::string shown;
     Color color = kValueColor;
-    if (IsKeyRow()) {
+    if (IsKeyRow() && (padCapture_ || (!capturing_ && Input::PadInUse()))) {
+        shown = PadShown(color);
+    } else if (IsKeyRow()) {
         const Action action = BoundAction();
         const std::optional<Binding> b = ParseBinding(std::get<std::string>(*value));
         shown = capturing_ ? "Press a key" : b ? BindingLabel(*b) : "-";
@@ -168,8 +192,10 @@ void SettingRow::Clicked() {
     if (IsKeyRow()) {
         if (ignoreClick_)
             ignoreClick_ = false;
-        else if (!capturing_)
-            StartCapture();
+        else if (!capturing_ && !Input::PadInUse())
+            StartCapture(false);
+        else if (!capturing_ && !PadKey().empty())
+            StartCapture(true);
         return;
     }
     const SettingDecl* decl = FindSetting(Key);
@@ -195,8 +221,9 @@ void SettingRow::Clicked() {
 
 // Input frames, not engine frames: the click that starts a capture is handled while the input of
 // its frame is read, and that input (the click's own press) must not end it.
-void SettingRow::StartCapture() {
+void SettingRow::StartCapture(bool pad) {
     capturing_ = true;
+    padCapture_ = pad;
     captureStamp_ = InputSystem::Get().Stamp();
     InputSystem::Get().rebinding = true;
     Refresh();
@@ -204,6 +231,7 @@ void SettingRow::StartCapture() {
 
 void SettingRow::EndCapture() {
     capturing_ = false;
+    padCapture_ = false;
     Refresh();
 }
 
@@ -231,6 +259,21 @@ void SettingRow::Update() {
         return;
     captureStamp_ = input.Stamp();
     const KeyCode key = input.KeyDownThisFrame();
+    if (padCapture_) {
+        if (const int pressed = input.PadDownThisFrame(); pressed >= 0) {
+            LiveSettings::Set(PadKey(), PadBindingName(PadBinding{pressed}));
+            EndCapture();
+            return;
+        }
+        // A key, a click or a finger leaves the button as it was.
+        const bool click = Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) ||
+                           Input::GetMouseButtonDown(2) || Input::TouchCount() > 0;
+        if (key != KeyCode::None || click) {
+            ignoreClick_ = Input::GetMouseButtonDown(0) && PressOnOwnButton();
+            EndCapture();
+        }
+        return;
+    }
     if (key == KeyCode::Escape && BoundAction() != Action::Pause) {
         EndCapture();  // Escape leaves the key as it was
         return;
@@ -248,9 +291,7 @@ void SettingRow::Update() {
     // The left button binds only on this row's own button: a click elsewhere (another tab, a
     // finger) leaves the key as it was.
     if (Input::GetMouseButtonDown(0) || Input::TouchCount() > 0) {
-        const Vec2 at = Input::MousePosition();
-        const GameObject* hit = EventSystem::Current().PressReceiver(at);
-        const bool own = ButtonControl && hit == &ButtonControl->GetGameObject();
+        const bool own = PressOnOwnButton();
         ignoreClick_ = own;
         if (Input::GetMouseButtonDown(0) && own)
             Bind(Binding::Mouse(0));
@@ -259,9 +300,15 @@ void SettingRow::Update() {
     }
 }
 
+bool SettingRow::PressOnOwnButton() const {
+    const GameObject* hit = EventSystem::Current().PressReceiver(Input::MousePosition());
+    return ButtonControl && hit == &ButtonControl->GetGameObject();
+}
+
 void SettingRow::OnDisable() {
     if (capturing_ || captureStamp_ != 0) {
         capturing_ = false;
+        padCapture_ = false;
         captureStamp_ = 0;
         if (Engine::HasCurrent())
             InputSystem::Get().rebinding = false;

@@ -17,7 +17,8 @@ class Toggle;
 
 /// The control decides the kind of row: a slider for a number, a toggle for a switch, a button
 /// that steps through `Choices`, or, for a "keys.*" setting, a button that waits for the next
-/// key or mouse button. A row whose setting is not declared hides itself.
+/// key or mouse button. While the player uses a gamepad a key row shows and changes the action's
+/// pad button ("pad.*") instead. A row whose setting is not declared hides itself.
 class SettingRow : public Behaviour {
     BB_COMPONENT(SettingRow, Behaviour)
   public:
@@ -39,6 +40,8 @@ class SettingRow : public Behaviour {
     bool IsKeyRow() const;
     /// The action of a key row.
     Action BoundAction() const;
+    /// "pad.<action>" of a key row, or "" when the action has no pad button.
+    std::string PadKey() const;
     bool Capturing() const { return capturing_; }
     /// Shows the current value on the control without changing anything.
     void Refresh();
@@ -54,14 +57,17 @@ class SettingRow : public Behaviour {
     void SliderMoved();
     void Toggled();
     void Clicked();
-    void StartCapture();
+    void StartCapture(bool pad);
     void EndCapture();
     void Bind(const Binding& binding);
     void PlayPreview();
+    bool PressOnOwnButton() const;
+    std::string PadShown(Color& color) const;
 
     bool capturing_ = false;
+    bool padCapture_ = false;  // waiting for a pad button, not a key
     bool refreshing_ = false;
-    bool ignoreClick_ = false;  // the left press that was bound ends in a click on this row
+    bool ignoreClick_ = false;   // the left press that was bound ends in a click on this row
     uint64_t captureStamp_ = 0;  // the input frame the capture started or ended in
     double lastPreview_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "flow/SettingRow.h"
 #include "platform/app/Application.h"
 #include "platform/app/LiveSettings.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -30,6 +31,8 @@ BB_REFLECT(SettingsScreen) {
     r.Field("MaxRowHeight", &SettingsScreen::MaxRowHeight);
     r.Field("TouchRowShare", &SettingsScreen::TouchRowShare);
     r.Field("Warning", &SettingsScreen::Warning);
+    r.Field("WarningColor", &SettingsScreen::WarningColor);
+    r.Field("NoteColor", &SettingsScreen::NoteColor);
     r.Field("LookSlider", &SettingsScreen::LookSlider);
     r.Field("LookDefault", &SettingsScreen::LookDefault);
     r.Field("Tab", &SettingsScreen::Tab);
@@ -51,18 +54,35 @@ bool Offered(int tab, int keyboardTab) {
 
 std::string SettingsScreen::ConflictText() {
     const KeyBindings& bindings = InputSystem::Get().bindings;
+    const bool pad = Input::PadInUse();
     std::string text;
     for (const ActionInfo& a : Actions()) {
-        for (Action b : bindings.Conflicts(a.action, bindings.Of(a.action))) {
+        const std::vector<Action> others =
+            pad ? bindings.PadConflicts(a.action, bindings.PadOf(a.action))
+                : bindings.Conflicts(a.action, bindings.Of(a.action));
+        for (Action b : others) {
             if (int(b) < int(a.action))
                 continue;  // each pair once
             if (!text.empty())
                 text += "   ";
-            text +=
-                BindingLabel(bindings.Of(a.action)) + " is " + a.label + " and " + InfoOf(b).label;
+            text += (pad ? PadBindingLabel(bindings.PadOf(a.action))
+                         : BindingLabel(bindings.Of(a.action))) +
+                    " is " + a.label + " and " + InfoOf(b).label;
         }
     }
     return text;
+}
+
+std::string SettingsScreen::KeysNote(bool& warning) {
+    std::string text = ConflictText();
+    warning = !text.empty();
+    if (warning)
+        return text;
+    if (Input::PadInUse())
+        return "Gamepad buttons: A on a row, then press the new button";
+    if (Gamepad::Connected())
+        return "Press a gamepad button to see and change the pad's buttons";
+    return "";
 }
 
 void SettingsScreen::Awake() {
@@ -115,6 +135,8 @@ void SettingsScreen::ResetTab() {
         auto* row = child->GetGameObject().GetComponent<SettingRow>();
         if (row && row->Declared())
             keys.push_back(row->Key);
+        if (row && !row->PadKey().empty())
+            keys.push_back(row->PadKey());
         if (LookSlider && LookSlider->GetTransform().IsChildOf(*child))
             LookSlider->SetValue(LookDefault);
     }
@@ -133,8 +155,11 @@ void SettingsScreen::Update() {
     Fit();
     if (Tab >= 0 && Tab < int(Pages.size()) && Pages[size_t(Tab)])
         LayOut(*Pages[size_t(Tab)]);
-    if (Warning)
-        Warning->SetText(Tab == KeyboardTab ? ConflictText() : "");
+    if (Warning) {
+        bool warning = false;
+        Warning->SetText(Tab == KeyboardTab ? KeysNote(warning) : "");
+        Warning->color = warning ? WarningColor : NoteColor;
+    }
 }
 
 void SettingsScreen::Fit() {

@@ -36,6 +36,8 @@ class SettingsScreen : public Behaviour {
     float TouchRowShare = 0.11f;
     /// Conflicting keys and other notes about the open tab.
     Ref<Text> Warning;
+    Color WarningColor{1.0f, 0.55f, 0.35f, 1};
+    Color NoteColor{0.75f, 0.78f, 0.82f, 1};
     /// The look sensitivity is a saved entry of its own, kept by the level manager.
     Ref<Slider> LookSlider;
     float LookDefault = 15;
@@ -45,8 +47,11 @@ class SettingsScreen : public Behaviour {
     void ResetTab();
     void Close();
 
-    /// "Space is Aim and Jump" for each pair of actions that answer the same key.
+    /// "Space is Aim and Jump" for each pair of actions that answer the same key (pad buttons
+    /// while the player uses the pad).
     static std::string ConflictText();
+    /// What the KEYS tab says under its rows: the conflicts, else how to reach the pad's buttons.
+    static std::string KeysNote(bool& warning);
 
     void Awake() override;
     void OnEnable() override;

@@ -1,6 +1,9 @@
 // Playing with a gamepad: walking and looking, the pause and its panel by d-pad and A, the menu.
+#include <functional>
+
 #include "flow/EpisodeTestSupport.h"
 #include "flow/GameManager.h"
+#include "flow/KeyHintText.h"
 #include "platform/input/GamepadTestSupport.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
@@ -28,6 +31,16 @@ class GamepadPlay : public EpisodeTest {
     }
     GameManager& Manager() {
         return *GameObject::FindWithTag("GameManager")->GetComponent<GameManager>();
+    }
+    /// A on the menu's SETTINGS button.
+    bool OpenSettingsWithA() {
+        GameObject* settings = GameObject::Find("SettingsButton");
+        if (!settings)
+            return false;
+        EventSystem::Current().SetFocus(settings->GetComponent<Selectable>());
+        Tap(GamepadButton::A);
+        Frames(1);
+        return Shown("UI/Settings");
     }
     static std::string FocusName() {
         Selectable* s = EventSystem::Current().Focused();
@@ -111,12 +124,7 @@ TEST_F(GamepadPlay, TheMenuIsNavigatedAndItsSettingsSliderMovedWithTheDpad) {
         EXPECT_NE(std::find(reachable.begin(), reachable.end(), now), reachable.end());
     }
 
-    GameObject* settings = GameObject::Find("SettingsButton");
-    ASSERT_TRUE(settings);
-    EventSystem::Current().SetFocus(settings->GetComponent<Selectable>());
-    Tap(GamepadButton::A);
-    Frames(1);
-    ASSERT_TRUE(Shown("UI/Settings"));
+    ASSERT_TRUE(OpenSettingsWithA());
     Selectable* inside = EventSystem::Current().Focused();
     ASSERT_TRUE(inside);
     EXPECT_TRUE(
@@ -130,6 +138,121 @@ TEST_F(GamepadPlay, TheMenuIsNavigatedAndItsSettingsSliderMovedWithTheDpad) {
     EXPECT_GT(slider->Value(), before);
     Tap(GamepadButton::DpadLeft);
     EXPECT_FLOAT_EQ(slider->Value(), before);
+}
+
+// The right stick's click crouches and stands up again; the hints name pad buttons while the pad
+// is what the player uses, and keys again once a key is pressed.
+TEST_F(GamepadPlay, TheStickClickCrouchesAndTheHintsNameThePadsButtons) {
+    OpenEpisode();
+    ASSERT_FALSE(Walker().crouch);
+    Tap(GamepadButton::RightStick);
+    EXPECT_TRUE(Walker().crouch);
+    Tap(GamepadButton::RightStick);
+    EXPECT_FALSE(Walker().crouch);
+
+    auto text = [&](const std::string& path) { return Under(path)->GetComponent<Text>()->text; };
+    EXPECT_EQ(text("UI/Hud/Keys").rfind("Sticks walk, look   X pick up", 0), 0u)
+        << text("UI/Hud/Keys");
+    EXPECT_NE(text("UI/Hud/Keys").find("RS crouch   Start pause"), std::string::npos);
+    EXPECT_EQ(KeyHintText::Expand("{interact}  use"), "X  use") << "the HintE prompt";
+    Script().PressKey(KeyCode::W);
+    Frames(1);
+    Script().ReleaseKey(KeyCode::W);
+    Frames(1);
+    EXPECT_EQ(text("UI/Hud/Keys").rfind("W A S D walk", 0), 0u) << text("UI/Hud/Keys");
+
+    Tap(GamepadButton::Start);
+    ASSERT_TRUE(Manager().paused);
+    EXPECT_EQ(text("UI/PausePanel/Keys"), "Start  resume\nB  back\nD-pad  choose\nA  press");
+}
+
+TEST_F(GamepadPlay, TheFirstLevelsHintSaysHowToShootWithThePad) {
+    Open("GameScene 1");
+    Frames(2);
+    Text& hint = *GameObject::Find("Hint")
+                      ->GetTransform()
+                      .Find("Panel/Text")
+                      ->GetGameObject()
+                      .GetComponent<Text>();
+    EXPECT_EQ(hint.text.rfind("Hold AIM (or the left mouse button)", 0), 0u) << hint.text;
+    Tap(GamepadButton::A);
+    EXPECT_EQ(hint.text.rfind("Hold RT to step out and draw, aim with the right stick", 0), 0u)
+        << hint.text;
+}
+
+// A held direction repeats only where it changes a value: a slider runs over its range, a list of
+// buttons is still one step per press. In menus the left stick does what the d-pad does.
+TEST_F(GamepadPlay, AHeldDirectionRepeatsOnASliderAfterADelayAndNowhereElse) {
+    Open("Menu");
+    Frames(2);
+    ASSERT_TRUE(OpenSettingsWithA());
+    auto* slider =
+        Under("UI/Settings/Window/Pages/Controls/LookSens/Slider")->GetComponent<Slider>();
+    struct Hold {
+        const char* what;
+        std::function<void(bool)> hold;
+    };
+    const Hold holds[] = {
+        {"d-pad", [&](bool on) { pad->SetButton(GamepadButton::DpadRight, on); }},
+        {"left stick", [&](bool on) { pad->SetStick(false, on ? Vec2(0.9f, 0.1f) : Vec2(0)); }},
+    };
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        slider->SetValue(slider->minValue);
+        EventSystem::Current().SetFocus(slider);
+        const float start = slider->Value();
+        h.hold(true);
+        Frames(1);
+        EXPECT_EQ(slider->Value(), start + 1) << "the press steps at once";
+        Frames(int(EventSystem::RepeatDelay * 60) - 3);
+        EXPECT_EQ(slider->Value(), start + 1) << "no repeat before the delay";
+        Seconds(2.5);
+        EXPECT_EQ(slider->Value(), slider->maxValue) << "held, it runs to the end";
+        h.hold(false);
+        Frames(1);
+        EXPECT_EQ(EventSystem::Current().Focused(), slider) << "the stick kept the focus";
+    }
+
+    // Between buttons a held direction moves once.
+    Selectable* before = EventSystem::Current().Focused();
+    pad->SetButton(GamepadButton::DpadUp, true);
+    Frames(1);
+    Selectable* once = EventSystem::Current().Focused();
+    EXPECT_NE(once, before);
+    Seconds(1);
+    EXPECT_EQ(EventSystem::Current().Focused(), once);
+    pad->SetButton(GamepadButton::DpadUp, false);
+    Frames(1);
+}
+
+// Pulling the pad out mid-play pauses as leaving the window does; the menu has nothing to pause.
+TEST_F(GamepadPlay, APadUnpluggedWhilePlayingPausesTheGame) {
+    struct Case {
+        const char* scene;
+        bool pauses;
+    };
+    for (const Case& c :
+         {Case{"GameScene 1", true}, Case{"GameScene", true}, Case{"Menu", false}}) {
+        SCOPED_TRACE(c.scene);
+        if (std::string(c.scene) == "GameScene")
+            OpenEpisode();
+        else
+            Open(c.scene);
+        if (!pad)
+            pad = PlugInGamepad(*engine);
+        Frames(2);
+        ASSERT_TRUE(Gamepad::Connected());
+        ASSERT_FALSE(Manager().paused);
+        pad.reset();
+        Frames(2);
+        EXPECT_EQ(Manager().paused, c.pauses);
+        EXPECT_EQ(Time::TimeScale() == 0, c.pauses);
+        if (c.pauses) {
+            ASSERT_TRUE(Manager().pauseMenu);
+            EXPECT_TRUE(Manager().pauseMenu->ActiveInHierarchy()) << "the pause panel is up";
+            Manager().Resume();
+        }
+    }
 }
 
 }  // namespace

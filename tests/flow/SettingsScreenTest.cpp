@@ -15,8 +15,11 @@
 #include "flow/SettingsScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/LiveSettings.h"
+#include "platform/input/GamepadTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 
@@ -201,6 +204,54 @@ TEST_F(SettingsScreenTest, AKeyReboundOnTheKeysTabDrivesItsActionAndConflictsAre
     EXPECT_FALSE(Manager().paused) << "Escape pauses no more";
     Tap(KeyCode::P);
     EXPECT_TRUE(Manager().paused);
+}
+
+// With the pad in hand the KEYS tab shows and changes pad buttons: A on a row, then the button.
+TEST_F(SettingsScreenTest, PadButtonsAreShownAndReboundOnTheKeysTabWhileThePadIsUsed) {
+    std::unique_ptr<VirtualGamepad> pad = PlugInGamepad(*engine);
+    OpenScreen("GameScene 1");
+    ShowTab("Keys");
+    EXPECT_EQ(Shown("Keys/Key_jump", "Key/Label"), "Space");
+    EXPECT_EQ(Part("Window/Warning").GetComponent<Text>()->text,
+              "Press a gamepad button to see and change the pad's buttons");
+
+    auto tap = [&](GamepadButton b) {
+        pad->SetButton(b, true);
+        Frames(1);
+        pad->SetButton(b, false);
+        Frames(1);
+    };
+    tap(GamepadButton::DpadDown);  // shows the focus; now the rows name pad buttons
+    EXPECT_EQ(Shown("Keys/Key_jump", "Key/Label"), "A");
+    EXPECT_EQ(Shown("Keys/Key_crouch", "Key/Label"), "RS");
+    EXPECT_EQ(Shown("Keys/Key_forward", "Key/Label"), "Left stick");
+    EXPECT_EQ(Shown("Keys/Key_screenshot", "Key/Label"), "-");
+
+    EventSystem::Current().SetFocus(
+        Part("Window/Pages/Keys/Key_jump/Key").GetComponent<Selectable>());
+    tap(GamepadButton::A);
+    EXPECT_EQ(Shown("Keys/Key_jump", "Key/Label"), "Press a button");
+    tap(GamepadButton::B);
+    EXPECT_TRUE(ScreenShown()) << "B was the new button, not a way back";
+    EXPECT_EQ(Shown("Keys/Key_jump", "Key/Label"), "B");
+    EXPECT_EQ(Saved()["pad"]["jump"], "b");
+    EXPECT_EQ(Saved()["keys"]["jump"], "Space") << "the key stays";
+    Frames(1);
+
+    // The pad's Y for jump clashes with put down, read in the same scenes.
+    tap(GamepadButton::A);
+    tap(GamepadButton::Y);
+    EXPECT_EQ(Part("Window/Warning").GetComponent<Text>()->text, "Y is Jump and Put down");
+    EXPECT_EQ(Part("Window/Pages/Keys/Key_jump/Key/Label").GetComponent<Text>()->color,
+              Part("Window/Pages/Keys/Key_put_down/Key/Label").GetComponent<Text>()->color);
+
+    Script().MouseMoveBy(Vec2(4, 0));
+    Frames(1);
+    EXPECT_EQ(Shown("Keys/Key_jump", "Key/Label"), "Space") << "the mouse brings the keys back";
+    ShowTab("Controls");
+    ShowTab("Keys");
+    Click("GameManager/UI/Settings/Window/Reset");
+    EXPECT_EQ(Settings::Current().GetText("pad.jump"), "a") << "reset covers the pad buttons";
 }
 
 // From a 4:3 monitor to a 2.4:1 one, and a phone held sideways with the largest UI scale: the

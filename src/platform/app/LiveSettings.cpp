@@ -29,6 +29,9 @@ KeyBindings BindingsFrom(const Settings& settings) {
     for (const ActionInfo& info : Actions()) {
         if (auto b = ParseBinding(settings.GetText(std::string("keys.") + info.name)))
             bindings.Set(info.action, *b);
+        if (info.defaultPad.IsSet())
+            bindings.SetPad(info.action,
+                            ParsePadBinding(settings.GetText(std::string("pad.") + info.name)));
     }
     return bindings;
 }

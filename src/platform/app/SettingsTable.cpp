@@ -153,6 +153,12 @@ std::vector<SettingDecl> BuildTable() {
     };
     for (const ActionInfo& action : Actions())
         table.push_back(KeySetting(action));
+    for (const ActionInfo& action : Actions()) {
+        if (action.defaultPad.IsSet())
+            table.push_back(ChoiceSetting(std::string("pad.") + action.name,
+                                          PadBindingName(action.defaultPad), PadBindingNames(),
+                                          std::string("Gamepad button: ") + action.label + "."));
+    }
     return table;
 }
 

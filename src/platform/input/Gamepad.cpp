@@ -8,22 +8,29 @@
 
 namespace bb {
 
+namespace {
+constexpr std::array<std::string_view, GamepadButtonCount> kNames = {"a",
+                                                                     "b",
+                                                                     "x",
+                                                                     "y",
+                                                                     "back",
+                                                                     "guide",
+                                                                     "start",
+                                                                     "leftstick",
+                                                                     "rightstick",
+                                                                     "leftshoulder",
+                                                                     "rightshoulder",
+                                                                     "dpup",
+                                                                     "dpdown",
+                                                                     "dpleft",
+                                                                     "dpright"};
+}  // namespace
+
+std::string_view GamepadButtonName(GamepadButton button) {
+    return kNames[static_cast<size_t>(button)];
+}
+
 std::optional<GamepadButton> ParseGamepadButton(std::string_view name) {
-    static constexpr std::array<std::string_view, GamepadButtonCount> kNames = {"a",
-                                                                                "b",
-                                                                                "x",
-                                                                                "y",
-                                                                                "back",
-                                                                                "guide",
-                                                                                "start",
-                                                                                "leftstick",
-                                                                                "rightstick",
-                                                                                "leftshoulder",
-                                                                                "rightshoulder",
-                                                                                "dpup",
-                                                                                "dpdown",
-                                                                                "dpleft",
-                                                                                "dpright"};
     std::string lower(name);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -51,6 +58,9 @@ InputSystem& Reg() {
 
 bool Gamepad::Connected() {
     return Reg().GamepadNow().connected;
+}
+bool Gamepad::GetDisconnected() {
+    return Reg().GamepadLostThisFrame();
 }
 const std::string& Gamepad::Name() {
     return Reg().GamepadNow().name;

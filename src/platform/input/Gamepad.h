@@ -37,6 +37,8 @@ constexpr int GamepadButtonCount = 15;
 /// SDL's mapping names, any case: "a", "b", "x", "y", "back", "guide", "start", "leftstick",
 /// "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright".
 std::optional<GamepadButton> ParseGamepadButton(std::string_view name);
+/// The button's mapping name, lower case.
+std::string_view GamepadButtonName(GamepadButton button);
 
 /// One reading of a device, before the deadzone: sticks -1..1 with Y up, triggers 0..1.
 struct GamepadReading {
@@ -61,6 +63,8 @@ class Gamepad {
     static constexpr float PointerSpeed = 900.0f;
 
     static bool Connected();
+    /// The pad in use went away this frame.
+    static bool GetDisconnected();
     static const std::string& Name();
     static bool GetButton(GamepadButton button);
     static bool GetButtonDown(GamepadButton button);

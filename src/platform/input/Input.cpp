@@ -52,8 +52,27 @@ bool Input::GetActionDown(Action action) {
 bool Input::GetActionUp(Action action) {
     return Reg().ActionState(action, 2);
 }
+bool Input::GetPadAction(Action action) {
+    return Reg().PadActionState(action, 0);
+}
+bool Input::GetPadActionDown(Action action) {
+    return Reg().PadActionState(action, 1);
+}
+bool Input::GetPadActionUp(Action action) {
+    return Reg().PadActionState(action, 2);
+}
 std::string Input::ActionLabel(Action action) {
-    return BindingLabel(Reg().bindings.Of(action));
+    const KeyBindings& bindings = Reg().bindings;
+    if (PadInUse()) {
+        if (bindings.PadOf(action).IsSet())
+            return PadBindingLabel(bindings.PadOf(action));
+        if (std::string stick = PadStickLabel(action); !stick.empty())
+            return stick;
+    }
+    return BindingLabel(bindings.Of(action));
+}
+bool Input::PadInUse() {
+    return Reg().PadInUse();
 }
 
 bool Input::GetKey(KeyCode key) {

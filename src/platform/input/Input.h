@@ -32,8 +32,15 @@ class Input {
     static bool GetAction(Action action);
     static bool GetActionDown(Action action);
     static bool GetActionUp(Action action);
-    /// The bound key as players read it in hints ("E", "Esc", "Right mouse").
+    /// The pad button or trigger bound to an action (the settings' pad.*).
+    static bool GetPadAction(Action action);
+    static bool GetPadActionDown(Action action);
+    static bool GetPadActionUp(Action action);
+    /// The bound key as players read it in hints ("E", "Esc", "Right mouse"); while the pad is
+    /// what the player uses, its button ("X", "Start") or stick where the action has one.
     static std::string ActionLabel(Action action);
+    /// The last input came from the gamepad (switches back on a key, click or mouse movement).
+    static bool PadInUse();
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);

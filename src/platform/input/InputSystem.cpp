@@ -115,22 +115,27 @@ void InputSystem::ApplyGamepad(const GamepadReading& reading, float deadzone) {
     GamepadReading now = reading;
     if (!now.connected)
         now = GamepadReading{};
+    if (gamepad_.connected && !now.connected)
+        padLostStamp_ = stamp_;
     now.leftStick = ApplyDeadzone(now.leftStick, deadzone);
     now.rightStick = ApplyDeadzone(now.rightStick, deadzone);
     now.leftTrigger = Math::Clamp(now.leftTrigger, 0, 1);
     now.rightTrigger = Math::Clamp(now.rightTrigger, 0, 1);
-    for (int i = 0; i < GamepadButtonCount; ++i) {
-        ButtonState& b = gamepadButtons_[i];
-        if (now.buttons[i] && !b.held)
+    bool used = now.leftStick != Vec2(0) || now.rightStick != Vec2(0);
+    auto follow = [&](ButtonState& b, bool held) {
+        if (held && !b.held) {
             b = ButtonState{true, stamp_, b.upStamp};
-        else if (!now.buttons[i] && b.held)
+            used = true;
+        } else if (!held && b.held) {
             b = ButtonState{false, b.downStamp, stamp_};
-    }
-    const bool pulled = now.rightTrigger >= Gamepad::TriggerPressed;
-    if (pulled != rightTrigger_.held) {
-        rightTrigger_.held = pulled;
-        (pulled ? rightTrigger_.downStamp : rightTrigger_.upStamp) = stamp_;
-    }
+        }
+    };
+    for (int i = 0; i < GamepadButtonCount; ++i)
+        follow(gamepadButtons_[i], now.buttons[i]);
+    follow(rightTrigger_, now.rightTrigger >= Gamepad::TriggerPressed);
+    follow(leftTrigger_, now.leftTrigger >= Gamepad::TriggerPressed);
+    if (used)
+        padInUse_ = true;
     Vec2 move = Curve(now.leftStick) + Curve(now.rightStick);
     if (glm::length(move) > 1)
         move = glm::normalize(move);
@@ -140,6 +145,31 @@ void InputSystem::ApplyGamepad(const GamepadReading& reading, float deadzone) {
 
 const ButtonState& InputSystem::GamepadButtonState(GamepadButton button) const {
     return gamepadButtons_[static_cast<int>(button)];
+}
+
+const ButtonState& InputSystem::PadInputState(int input) const {
+    static const ButtonState none;
+    if (input == PadBinding::LeftTrigger)
+        return leftTrigger_;
+    if (input == PadBinding::RightTrigger)
+        return rightTrigger_;
+    return input >= 0 && input < GamepadButtonCount ? gamepadButtons_[size_t(input)] : none;
+}
+
+bool InputSystem::PadActionState(Action action, int which) const {
+    const PadBinding& b = bindings.PadOf(action);
+    if (!b.IsSet())
+        return false;
+    const ButtonState& state = PadInputState(b.input);
+    return which == 0 ? state.held : which == 1 ? IsDown(state) : IsUp(state);
+}
+
+int InputSystem::PadDownThisFrame() const {
+    for (int i = 0; i < PadBinding::Count; ++i) {
+        if (IsDown(PadInputState(i)))
+            return i;
+    }
+    return -1;
 }
 
 void InputSystem::StepAxis(float& value, float target, float dt) {
@@ -187,10 +217,12 @@ void InputSystem::Apply(const InputEvent& e) {
                 return;
             if (e.kind == InputEventKind::KeyDown && SwallowsPresses())
                 return;
-            if (e.kind == InputEventKind::KeyDown)
+            if (e.kind == InputEventKind::KeyDown) {
                 Press(keys_[k], stamp_);
-            else
+                padInUse_ = false;
+            } else {
                 Release(keys_[k], stamp_);
+            }
             return;
         }
         case InputEventKind::MouseMotion:
@@ -198,13 +230,19 @@ void InputSystem::Apply(const InputEvent& e) {
         case InputEventKind::MouseMoveTo: {
             Vec2 to = e.kind == InputEventKind::MouseMoveBy ? mousePosition_ + e.delta : e.position;
             mouseSeen_ = true;
-            mouseDelta_ += e.kind == InputEventKind::MouseMotion ? e.delta : to - mousePosition_;
+            const Vec2 moved =
+                e.kind == InputEventKind::MouseMotion ? e.delta : to - mousePosition_;
+            if (moved != Vec2(0))
+                padInUse_ = false;
+            mouseDelta_ += moved;
             mousePosition_ = to;
             if (mouse_[0].held)
                 PointerMove(MousePointerId, to);
             return;
         }
         case InputEventKind::MouseLook:
+            if (e.delta != Vec2(0))
+                padInUse_ = false;
             mouseDelta_ += e.delta;
             return;
         case InputEventKind::ScreenSize:
@@ -221,6 +259,7 @@ void InputSystem::Apply(const InputEvent& e) {
             if (e.kind == InputEventKind::MouseButtonDown) {
                 if (SwallowsPresses())
                     return;
+                padInUse_ = false;
                 Press(b, stamp_);
                 if (e.index == 0 && !wasHeld)
                     PointerDown(MousePointerId, mousePosition_);
@@ -238,9 +277,10 @@ void InputSystem::Apply(const InputEvent& e) {
                 WarnOnce("touch ids are 0 or more; " + std::to_string(e.index) + " is ignored");
                 return;
             }
-            if (e.kind == InputEventKind::PointerDown)
+            if (e.kind == InputEventKind::PointerDown) {
+                padInUse_ = false;
                 PointerDown(e.index, e.position);
-            else if (e.kind == InputEventKind::PointerMove)
+            } else if (e.kind == InputEventKind::PointerMove)
                 PointerMove(e.index, e.position);
             else if (const PointerState* p = Pointer(e.index); p && e.wherePointerIs)
                 PointerUp(e.index, p->position);
@@ -365,7 +405,7 @@ bool InputSystem::Button(std::string_view name, int which) {
     bool result = false;
     if (name == "Jump") {
         known = true;
-        result = ActionState(Action::Jump, which) || test(gamepadButtons_[int(GamepadButton::A)]);
+        result = ActionState(Action::Jump, which) || PadActionState(Action::Jump, which);
     }
     auto it = virtualButtons_.find(name);
     if (it != virtualButtons_.end())

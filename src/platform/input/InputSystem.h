@@ -88,6 +88,8 @@ class InputSystem : public EngineSystem {
     void BeginFrame(float realDt);
     /// Number of BeginFrame calls so far; edges carry the count at which they happened.
     uint64_t Stamp() const { return stamp_; }
+    /// The real seconds the last BeginFrame was given.
+    float FrameDt() const { return frameDt_; }
     /// True while BeginFrame applies events and runs its hooks.
     bool InInputPhase() const { return inInputPhase_; }
     /// True in the frame the window's focus came back and the next: presses are dropped then.
@@ -143,8 +145,18 @@ class InputSystem : public EngineSystem {
     void ApplyGamepad(const GamepadReading& reading, float deadzone);
     /// The reading after the deadzone.
     const GamepadReading& GamepadNow() const { return gamepad_; }
+    bool GamepadLostThisFrame() const { return stamp_ != 0 && padLostStamp_ == stamp_; }
     const ButtonState& GamepadButtonState(GamepadButton button) const;
     const ButtonState& GamepadRightTrigger() const { return rightTrigger_; }
+    /// A pad button or trigger by its PadBinding number (a trigger is held past half a pull).
+    const ButtonState& PadInputState(int input) const;
+    /// The pad button or trigger bound to `action`: 0 held, 1 down, 2 up; false with none bound.
+    bool PadActionState(Action action, int which) const;
+    /// The first pad button or trigger that went down this frame (-1: none): one being rebound.
+    int PadDownThisFrame() const;
+    /// True while the last key, click, mouse movement, button or stick came from the pad:
+    /// hints then name its buttons.
+    bool PadInUse() const { return padInUse_ && gamepad_.connected; }
     /// Both sticks move it as a mouse moves the mouse's position (GamepadPointerId).
     Vec2 GamepadPointer() const { return gamepadPointer_; }
 
@@ -196,7 +208,10 @@ class InputSystem : public EngineSystem {
     GamepadReading gamepad_;
     std::array<ButtonState, GamepadButtonCount> gamepadButtons_{};
     ButtonState rightTrigger_;
+    ButtonState leftTrigger_;
+    bool padInUse_ = false;
     Vec2 gamepadPointer_{0};
+    uint64_t padLostStamp_ = 0;
 
     float horizontal_ = 0, vertical_ = 0;
     float horizontalRaw_ = 0, verticalRaw_ = 0;

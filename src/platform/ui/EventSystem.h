@@ -64,7 +64,15 @@ class EventSystem : public EngineSystem {
     // all follow; on a slider d-pad left and right change the value. The focus shows from the
     // first d-pad or A press and hides when the mouse or a touch is used; a focus that stops
     // being reachable moves to the first reachable Selectable. Start asks for it too (a pause
-    // panel opens focused); the triggers, the sticks and a locked pointer put it away.
+    // panel opens focused); the triggers, the sticks and a locked pointer put it away. In menus
+    // the left stick steers the focus as the d-pad does. A direction held on a slider repeats
+    // after RepeatDelay every RepeatInterval (real seconds); moving between widgets does not.
+
+    static constexpr float RepeatDelay = 0.4f;
+    static constexpr float RepeatInterval = 0.08f;
+    /// Set by the game while a menu or a panel is what the pad plays: the sticks then steer
+    /// the focus instead of the view.
+    bool sticksSteerFocus = false;
 
     /// The focused Selectable while the focus shows, else nullptr.
     Selectable* Focused() const;
@@ -89,12 +97,18 @@ class EventSystem : public EngineSystem {
     void Hover();
     void Navigate();
     void MoveFocus(Vec2 direction);
+    /// The direction the d-pad (or, in menus, the left stick) holds: 0 none, 1 up, 2 down,
+    /// 3 left, 4 right.
+    int HeldDirection() const;
 
     void DropFocus();
 
     Ref<Selectable> focused_;
     bool focusWanted_ = false;
     bool focusPressed_ = false;
+    int heldDirection_ = 0;
+    float heldFor_ = 0;
+    float repeatAt_ = 0;
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;

@@ -98,6 +98,30 @@ void EventSystem::MoveFocus(Vec2 direction) {
         SetFocus(best);
 }
 
+int EventSystem::HeldDirection() const {
+    const InputSystem& input = InputSystem::Of(engine_);
+    auto state = [&](GamepadButton b) { return input.GamepadButtonState(b); };
+    constexpr GamepadButton kPad[] = {GamepadButton::DpadUp, GamepadButton::DpadDown,
+                                      GamepadButton::DpadLeft, GamepadButton::DpadRight};
+    // The newest press wins over a direction still held from before.
+    int held = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (input.IsDown(state(kPad[i])))
+            return i + 1;
+        if (!held && state(kPad[i]).held)
+            held = i + 1;
+    }
+    if (held || !sticksSteerFocus)
+        return held;
+    const Vec2 stick = input.GamepadNow().leftStick;
+    constexpr float kTilt = 0.5f;
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) < kTilt)
+        return 0;
+    if (std::abs(stick.y) >= std::abs(stick.x))
+        return stick.y > 0 ? 1 : 2;
+    return stick.x < 0 ? 3 : 4;
+}
+
 void EventSystem::Navigate() {
     InputSystem& input = InputSystem::Of(engine_);
     const GamepadReading& pad = input.GamepadNow();
@@ -110,16 +134,34 @@ void EventSystem::Navigate() {
     // The mouse or a finger took over, or the pad is playing (aiming, looking, walking with a
     // locked pointer): the focus goes until the d-pad, A or Start ask for it again.
     const bool mouse = input.MouseDelta() != Vec2(0) || !input.Transitions().empty();
-    const bool playing = input.GamepadRightTrigger().held || pad.leftStick != Vec2(0) ||
-                         pad.rightStick != Vec2(0) || input.cursorLock == CursorLockMode::Locked;
+    const bool sticks =
+        !sticksSteerFocus && (pad.leftStick != Vec2(0) || pad.rightStick != Vec2(0));
+    const bool playing = input.GamepadRightTrigger().held || input.PadActionState(Action::Aim, 0) ||
+                         sticks || input.cursorLock == CursorLockMode::Locked;
     if ((mouse || playing) && !focusPressed_)
         DropFocus();
 
-    const bool up = down(GamepadButton::DpadUp), dn = down(GamepadButton::DpadDown);
-    const bool left = down(GamepadButton::DpadLeft), right = down(GamepadButton::DpadRight);
-    const bool press = down(GamepadButton::A);
-    const bool asked = up || dn || left || right || press;
-    if (!asked && !down(GamepadButton::Start) && !focusWanted_)
+    // A key or pad button being bound is only that.
+    const int held = input.rebinding ? 0 : HeldDirection();
+    const bool pressed = held != 0 && held != heldDirection_;
+    bool repeated = false;
+    if (pressed) {
+        heldFor_ = 0;
+        repeatAt_ = RepeatDelay;
+    } else if (held != 0) {
+        heldFor_ += input.FrameDt();
+        if (heldFor_ >= repeatAt_) {
+            repeated = true;
+            repeatAt_ += RepeatInterval;
+        }
+    }
+    heldDirection_ = held;
+
+    const int direction = pressed ? held : 0;
+    const bool press = !input.rebinding && down(GamepadButton::A);
+    const bool asked = direction != 0 || press;
+    const bool start = down(GamepadButton::Start) || input.PadActionState(Action::Pause, 1);
+    if (!asked && !start && !focusWanted_)
         return;
 
     std::vector<Selectable*> all = Focusable();
@@ -139,22 +181,29 @@ void EventSystem::Navigate() {
         SetFocus(now);
         return;
     }
-    if (!asked || focusPressed_)
+    if (focusPressed_)
         return;
     if (press) {
         focusPressed_ = true;
         Down(GamepadPointerId, CentreOf(*now));
         return;
     }
-    if (auto* slider = dynamic_cast<Slider*>(now); slider && (left || right)) {
+    auto* slider = dynamic_cast<Slider*>(now);
+    const bool sideways = held == 3 || held == 4;
+    if (slider && sideways && (pressed || repeated)) {
         const float range = slider->maxValue - slider->minValue;
         float step = range / 20;
         if (slider->wholeNumbers)
             step = std::max(1.0f, std::round(step));
-        slider->SetValue(slider->Value() + (right ? step : -step));
+        slider->SetValue(slider->Value() + (held == 4 ? step : -step));
         return;
     }
-    MoveFocus(up ? Vec2(0, 1) : dn ? Vec2(0, -1) : left ? Vec2(-1, 0) : Vec2(1, 0));
+    if (direction == 0)
+        return;
+    MoveFocus(direction == 1   ? Vec2(0, 1)
+              : direction == 2 ? Vec2(0, -1)
+              : direction == 3 ? Vec2(-1, 0)
+                               : Vec2(1, 0));
 }
 
 }  // namespace bb

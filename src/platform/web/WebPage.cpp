@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/app/Application.h"
+#include "platform/app/Host.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -48,14 +49,13 @@ GameObject* FindShown(const char* path) {
 
 extern "C" {
 
-/// The tab was hidden or shown (or the phone turned to portrait and back): sound stops at once,
-/// and the game hears of it between frames.
+/// The tab was hidden or shown (or the phone turned to portrait and back): the desktop window's
+/// focus rule, so sound stops at once unless audio.mute_unfocused is off, and the game hears of
+/// it between frames.
 EMSCRIPTEN_KEEPALIVE void blockbow_web_pause(int paused) {
     if (!bb::Engine::HasCurrent())
         return;
-    bb::Engine& engine = bb::Engine::Current();
-    bb::AudioSystem::Of(engine).SetFocusPaused(paused != 0);
-    engine.SendApplicationPause(paused != 0);
+    bb::WindowFocusChanged(bb::Engine::Current(), paused == 0);
 }
 
 /// A saved whole-number entry, or `fallback` when it is absent or no store is open.

@@ -1,6 +1,9 @@
 // The gamepad path from SDL's virtual controller through the mapping to what game code reads.
 #include "platform/input/Gamepad.h"
 
+#include <functional>
+
+#include "platform/app/LiveSettings.h"
 #include "platform/app/Settings.h"
 #include "platform/input/InputTestSupport.h"
 #include "platform/input/SdlGamepad.h"
@@ -51,6 +54,51 @@ TEST_F(GamepadPath, ButtonsSticksAndTriggersReachTheGameThroughTheMapping) {
     EXPECT_TRUE(Gamepad::GetRightTriggerUp()) << "below half a pull the trigger lets go";
     EXPECT_LT(Input::PointerPosition(GamepadPointerId).x, pointer.x)
         << "the sticks move the gamepad pointer";
+}
+
+// Hints name what the player holds: pad buttons from the first press on the pad until a key,
+// a click or the mouse moves; a pad button rebound in the settings drives its action alone.
+TEST_F(GamepadPath, HintsFollowTheLastDeviceAndAReboundPadButtonDrivesItsAction) {
+    VirtualGamepad pad;
+    Frames(1);
+    EXPECT_FALSE(Input::PadInUse()) << "a pad plugged in but not touched";
+    EXPECT_EQ(Input::ActionLabel(Action::Interact), "E");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool pad;
+    };
+    const Step steps[] = {
+        {"a pad button", [&] { pad.SetButton(GamepadButton::Y, true); }, true},
+        {"a key", [&] { input.PressKey(KeyCode::W); }, false},
+        {"a stick", [&] { pad.SetStick(true, Vec2(0, 1)); }, true},
+        {"the mouse", [&] { input.MouseMoveBy(Vec2(3, 0)); }, false},
+        {"a trigger", [&] { pad.SetTrigger(false, 1); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Frames(1);
+        EXPECT_EQ(Input::PadInUse(), step.pad);
+        EXPECT_EQ(Input::ActionLabel(Action::Interact), step.pad ? "X" : "E");
+        EXPECT_EQ(Input::ActionLabel(Action::MoveForward), step.pad ? "Left stick" : "W");
+        EXPECT_EQ(Input::ActionLabel(Action::Screenshot), "U") << "no pad button: the key";
+    }
+
+    Settings settings;
+    ASSERT_TRUE(settings.Set("pad.jump", std::string("righttrigger")));
+    registry.bindings = BindingsFrom(settings);
+    pad.SetTrigger(false, 0);
+    pad.SetButton(GamepadButton::A, true);
+    Frames(1);
+    EXPECT_FALSE(Input::GetButtonDown("Jump")) << "A jumps no more";
+    pad.SetTrigger(true, 0.9f);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetPadActionDown(Action::Aim)) << "both answer the trigger";
+    EXPECT_EQ(Input::ActionLabel(Action::Jump), "RT");
+    EXPECT_EQ(registry.PadDownThisFrame(), PadBinding::RightTrigger);
 }
 
 TEST_F(GamepadPath, TheDeadzoneSettingAppliesAtOnce) {

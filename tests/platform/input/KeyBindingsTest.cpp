@@ -73,6 +73,31 @@ TEST(KeyBindings, NamesReadBackAndConflictsKeepToWhereActionsAreRead) {
     }
 }
 
+TEST(KeyBindings, PadButtonsReadBackAndConflictLikeKeys) {
+    for (const std::string& name : PadBindingNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PadBindingName(ParsePadBinding(name)), name);
+    }
+    EXPECT_EQ(ParsePadBinding("RightTrigger"), PadBinding{PadBinding::RightTrigger});
+    EXPECT_FALSE(ParsePadBinding("banana").IsSet());
+    EXPECT_EQ(PadBindingLabel(PadBinding::Button(GamepadButton::Start)), "Start");
+
+    KeyBindings defaults;
+    for (const ActionInfo& info : Actions()) {
+        SCOPED_TRACE(info.name);
+        EXPECT_TRUE(defaults.PadConflicts(info.action, info.defaultPad).empty());
+    }
+    const PadBinding b = PadBinding::Button(GamepadButton::B);
+    EXPECT_EQ(defaults.PadConflicts(Action::Crouch, b), std::vector<Action>{})
+        << "B cancels in the levels, crouch is read in the walking scenes";
+    EXPECT_EQ(defaults.PadConflicts(Action::Aim, b), std::vector<Action>{Action::Cancel});
+    EXPECT_EQ(defaults.PadConflicts(Action::Jump, PadBinding::Button(GamepadButton::X)),
+              std::vector<Action>{Action::Interact});
+    EXPECT_EQ(defaults.PadConflicts(Action::Interact, PadBinding::Button(GamepadButton::Start)),
+              std::vector<Action>{Action::Pause});
+    EXPECT_TRUE(defaults.PadConflicts(Action::Jump, PadBinding{}).empty()) << "none is no clash";
+}
+
 TEST_F(InputTest, ThePressThatBringsTheFocusBackIsNotAPress) {
     input.MouseButtonDown(0);
     input.PressKey(KeyCode::Space);
