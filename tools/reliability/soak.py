@@ -4,8 +4,9 @@
 Usage: tools/reliability/soak.py BLOCKBOW [--rounds 200] [--levels 1-5]
 
 Prints the resident memory of the game at the start, after every 100 levels and at the end,
-the mean frame time over each 100 levels (wall time over game frames), and fails (exit 1) on an
-error line, a lost level, memory that keeps growing or frame time that keeps growing.
+the mean frame time over each 100 levels (wall time over game frames, and the game's CPU time
+over them), and fails (exit 1) on an error line, a lost level, memory that keeps growing or CPU
+time per frame that keeps growing.
 """
 import argparse
 import os
@@ -25,6 +26,13 @@ def rss_kib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     return 0
+
+
+def cpu_seconds(pid):
+    """User and system time the game has used; unlike wall time, other programs barely move it."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def main():
@@ -54,6 +62,8 @@ def main():
         time.sleep(0.5)
         samples = [(0, rss_kib(game.pid))]
         frame_ms = []  # per 100 levels
+        cpu_ms = []
+        window_cpu = cpu_seconds(game.pid)
         lost = []
         window_wall = 0.0
         window_frames = 0.0
@@ -73,9 +83,12 @@ def main():
             if levels % args.every == 0:
                 samples.append((levels, rss_kib(game.pid)))
                 frame_ms.append(1000 * window_wall / max(window_frames, 1))
+                cpu = cpu_seconds(game.pid)
+                cpu_ms.append(1000 * (cpu - window_cpu) / max(window_frames, 1))
+                window_cpu = cpu
                 window_wall = window_frames = 0.0
                 print(f"after {levels} levels: resident {samples[-1][1] / 1024:.1f} MiB, "
-                      f"frame {frame_ms[-1]:.3f} ms", flush=True)
+                      f"frame {frame_ms[-1]:.3f} ms ({cpu_ms[-1]:.3f} ms of CPU)", flush=True)
         code = game.wait()
         reader.join(timeout=5)
 
@@ -97,8 +110,11 @@ def main():
     if len(frame_ms) >= 2:
         first, worst = frame_ms[0], max(frame_ms[1:])
         print(f"frame time: first {args.every} levels {first:.3f} ms, slowest later window "
-              f"{worst:.3f} ms")
-        failed = failed or worst > 1.5 * first
+              f"{worst:.3f} ms, last {frame_ms[-1]:.3f} ms; CPU per frame first "
+              f"{cpu_ms[0]:.3f} ms, slowest later {max(cpu_ms[1:]):.3f} ms, "
+              f"last {cpu_ms[-1]:.3f} ms")
+        # Wall time moves with the machine's load; CPU time is the fairer measure of growth.
+        failed = failed or max(cpu_ms[1:]) > 1.5 * cpu_ms[0]
     return 1 if failed else 0
 
 
