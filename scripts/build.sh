@@ -18,9 +18,11 @@ if [ "$progress" != 1 ]; then
 fi
 
 log="$build/build.log"
-# Ninja's steps start "[done/total]"; a line goes out when another tenth is done.
+# Ninja's steps start "[done/total]"; a line goes out when another tenth is done. CMake's own
+# check of the source globs (and a re-run of CMake) come first with their own small total.
 if ! cmake --build "$build" --parallel "$jobs" "$@" 2>&1 | awk -v out="$log" -v jobs="$jobs" '
   { print > out; fflush(out) }
+  /^\[[0-9]+\/[0-9]+\] Re-(checking globbed directories|running CMake)/ { next }
   /^\[[0-9]+\/[0-9]+\]/ {
     split(substr($1, 2, length($1) - 2), step, "/")
     if (!started) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Soak: the playing bot plays the shipped levels in a loop in one process, and this watches it.
 
-Usage: tools/reliability/soak.py BLOCKBOW [--rounds 200] [--levels 1-5]
+Usage: tools/reliability/soak.py BLOCKBOW [--rounds 200] [--levels 1-5] [--every 100] [--offscreen]
 
 Prints the resident memory of the game at the start, after every 100 levels and at the end,
 the mean frame time over each 100 levels (wall time over game frames, and the game's CPU time
@@ -41,11 +41,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=200)
     parser.add_argument("--levels", default="1-5")
     parser.add_argument("--every", type=int, default=100)
+    parser.add_argument("--offscreen", action="store_true",
+                        help="render every frame (without a display) instead of --headless")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="blockbow-soak-") as scratch:
         # The bot plays its list in order, repeats and all: the levels over and over.
-        command = [args.blockbow, "--headless", "--autoplay",
+        command = [args.blockbow, "--offscreen" if args.offscreen else "--headless", "--autoplay",
                    "--levels", ",".join([args.levels] * args.rounds),
                    "--data-dir", os.path.join(scratch, "data"),
                    "--config-dir", os.path.join(scratch, "config")]
