@@ -22,8 +22,9 @@ class SimAppLovin final : public Sdk {
         if (!sim || initialized_ || initializing_)
             return;
         // The key itself is never written out: only what is wrong with it.
+        // No key is the shipped default, not a fault: a player should not see it on every start.
         if (key_.empty()) {
-            Log::Warning("AppLovin: no SDK key is set (ads.applovin.sdk_key); AppLovin stays off");
+            Log::Info("AppLovin: no SDK key is set (ads.applovin.sdk_key); AppLovin stays off");
             return;
         }
         if (key_.size() != kKeyLength) {

@@ -143,11 +143,12 @@ TEST_F(SimulatedAds, AppLovinStartsOnlyWithAnEightySixCharacterKeyAndNeverLogsIt
         std::string key;
         bool starts;
         const char* says;
+        bool warns;  // the default (no key) is only a debug line
     };
     const std::string good(86, 'q');
-    for (const Case& c : {Case{"", false, "no SDK key is set"},
-                          Case{"tooshortkeyvalue", false, "must be 86 characters, it has 16"},
-                          Case{good, true, nullptr}}) {
+    for (const Case& c : {Case{"", false, "no SDK key is set", false},
+                          Case{"tooshortkeyvalue", false, "must be 86 characters, it has 16", true},
+                          Case{good, true, nullptr, false}}) {
         SCOPED_TRACE(c.key.size());
         Make(SimulatedAdsConfig::Scripted());
         LogCapture log;
@@ -162,11 +163,14 @@ TEST_F(SimulatedAds, AppLovinStartsOnlyWithAnEightySixCharacterKeyAndNeverLogsIt
         if (c.says) {
             EXPECT_TRUE(log.ContainsPart(c.says));
         }
+        int warnings = 0;
         for (const LogLine& line : log.Lines()) {
             if (!c.key.empty()) {
                 EXPECT_EQ(line.text.find(c.key), std::string::npos) << line.text;
             }
+            warnings += line.level != LogLevel::Info;
         }
+        EXPECT_EQ(warnings > 0, c.warns);
     }
 }
 
