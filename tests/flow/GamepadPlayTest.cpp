@@ -196,6 +196,15 @@ TEST_F(GamepadPlay, AHeldDirectionRepeatsOnASliderAfterADelayAndNowhereElse) {
         {"d-pad", [&](bool on) { pad->SetButton(GamepadButton::DpadRight, on); }},
         {"left stick", [&](bool on) { pad->SetStick(false, on ? Vec2(0.9f, 0.1f) : Vec2(0)); }},
     };
+    // The rows are reached from the tabs above them and from the buttons below them.
+    EventSystem::Current().SetFocus(
+        Under("UI/Settings/Window/Tabs/Controls")->GetComponent<Selectable>());
+    Tap(GamepadButton::DpadDown);
+    EXPECT_EQ(EventSystem::Current().Focused(), slider);
+    EventSystem::Current().SetFocus(Under("UI/Settings/Window/Done")->GetComponent<Selectable>());
+    Tap(GamepadButton::DpadUp);
+    EXPECT_EQ(EventSystem::Current().Focused(),
+              Under("UI/Settings/Window/Pages/Controls/Deadzone/Slider")->GetComponent<Slider>());
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.what);
         slider->SetValue(slider->minValue);

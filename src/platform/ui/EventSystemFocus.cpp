@@ -76,21 +76,34 @@ void EventSystem::MoveFocus(Vec2 direction) {
     Selectable* from = focused_.Get();
     if (!from)
         return;
-    const Vec2 start = CentreOf(*from);
+    const int axis = direction.x != 0 ? 0 : 1;
+    const bool forward = (axis == 0 ? direction.x : direction.y) > 0;
+    // A rectangle's extent along the direction, growing the way it points, and across it.
+    auto along = [&](const Rect& r) {
+        const float lo = axis == 0 ? r.x : r.y, size = axis == 0 ? r.width : r.height;
+        return forward ? Vec2(lo, lo + size) : Vec2(-lo - size, -lo);
+    };
+    auto across = [&](const Rect& r) {
+        return axis == 0 ? Vec2(r.y, r.y + r.height) : Vec2(r.x, r.x + r.width);
+    };
+    const Rect start = ScreenRectOf(*from);
+    const Vec2 startAlong = along(start), startAcross = across(start);
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : Focusable()) {
         if (s == from)
             continue;
-        const Vec2 v = CentreOf(*s) - start;
-        const float along = v.x * direction.x + v.y * direction.y;
-        const float across = std::abs(v.x * direction.y - v.y * direction.x);
-        // Within 60 degrees of the direction; a near neighbour in line beats a far one aside.
-        if (along <= 1 || across > along * 1.8f)
+        const Rect r = ScreenRectOf(*s);
+        const Vec2 a = along(r), c = across(r);
+        // Ahead: its centre beyond the focused one's, and reaching past its far edge.
+        if (a.x + a.y <= startAlong.x + startAlong.y + 2 || a.y <= startAlong.y)
             continue;
-        const float score = along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
+        // Edge to edge, so a wide row just below a tab is nearer than a button in line far off.
+        const float gap = std::max(0.0f, a.x - startAlong.y);
+        const float aside =
+            std::max(0.0f, std::max(c.x, startAcross.x) - std::min(c.y, startAcross.y));
+        if (gap + aside < bestScore) {
+            bestScore = gap + aside;
             best = s;
         }
     }
