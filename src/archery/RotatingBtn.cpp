@@ -66,7 +66,7 @@ Transform* Child(const Ref<GameObject>& parent, const char* path) {
 
 // Within this of the aiming position the camera is inside the stepped-out body: the bow shows
 // instead of it on the way in, and the body shows again only beyond it on the way out.
-constexpr float kBodyClearance = 1.0f;
+constexpr float kBodyClearance = 2.0f;
 
 // One step of a position glide; true once the camera has arrived.
 bool GlideStep(Transform& camera, const Vec3& target, bool moving, float speed) {

@@ -61,13 +61,16 @@ TEST_F(AimCycle, ReleaseBeforeTheFullDrawGoesBackToCoverWithoutAnArrow) {
     EXPECT_EQ(Button().Arrows, before);
     EXPECT_EQ(ArrowsText(), std::to_string(before));
     EXPECT_EQ(ArrowsInFlight(), 0);
-    // The bow stays away and the body stays shown all the way back to cover.
+    // The bow stays away, and once the body shows again it stays shown all the way back.
     const Vec3 cover = Find(Names::CameraCoords).GetTransform().Position();
+    bool shown = false;
     for (int i = 0; i < 90; ++i) {
         Frames(1);
         ASSERT_FALSE(Bow().ActiveSelf()) << "frame " << i;
-        ASSERT_TRUE(Archer().ActiveSelf()) << "frame " << i;
+        ASSERT_TRUE(Archer().ActiveSelf() || !shown) << "frame " << i;
+        shown = Archer().ActiveSelf();
     }
+    EXPECT_TRUE(shown);
     EXPECT_NEAR(Math::Distance(CameraT().Position(), cover), 0, 0.02f);
     EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, 60);
     EXPECT_EQ(ArrowsInFlight(), 0);
@@ -353,22 +356,33 @@ TEST_F(AimCycle, APressHeldThroughTheReturnToCoverStepsOutAgain) {
 TEST_F(AimCycle, BackInCoverTheViewIsLevelAndTheCameraNeverSitsInTheBody) {
     Transform* head = Archer().GetTransform().Find("Head");
     ASSERT_NE(head, nullptr);
+    // While the body shows, its head (a box half a block wide) takes under two fifths of the
+    // view's height: closer, the back of the head fills the screen as the camera glides by.
+    auto headStaysSmall = [&](const char* way, int frame) {
+        if (!Archer().ActiveInHierarchy())
+            return;
+        const Vec3 toHead = head->Position() + Vec3(0, 0.25f, 0) - CameraT().Position();
+        const float ahead = glm::dot(toHead, CameraT().Forward());
+        const float degrees = 2 * glm::degrees(std::atan(0.25f / std::max(ahead, 0.01f)));
+        if (ahead > 0) {
+            EXPECT_LT(degrees, Camera::Main()->fieldOfView * 0.4f) << way << " frame " << frame;
+        }
+        EXPECT_GT(glm::length(toHead), 0.6f) << way << " frame " << frame;
+    };
     PressAim();
     Frames(1);
     Script().PointerMove(0, AimButtonCentre() + Vec2(-80, 150));  // look up and to the left
-    for (int i = 0; i < 120 && !Button().CanShoot; ++i)
+    for (int i = 0; i < 120 && !Button().CanShoot; ++i) {
         Frames(1);
+        headStaysSmall("out", i);
+    }
     ASSERT_TRUE(Button().CanShoot);
     const float yaw = Rig()._RotatingY;
     ASSERT_LT(Rig()._RotatingX, -10) << "looking up";
     Button().CancelShoot();  // as the X button's click does
     for (int i = 0; i < 90; ++i) {
         Frames(1);
-        if (!Archer().ActiveInHierarchy())
-            continue;
-        // The head's box is half a block wide; the near plane must stay well outside it.
-        const Vec3 toHead = head->Position() + Vec3(0, 0.25f, 0) - CameraT().Position();
-        ASSERT_GT(glm::length(toHead), 0.6f) << "frame " << i;
+        headStaysSmall("back", i);
     }
     ReleaseAim();
     Frames(1);
