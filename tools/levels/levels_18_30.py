@@ -382,8 +382,10 @@ def level24():
     lv.box(-10, -7, 2, 2, 11, 13, "W")
     lv.box(14, 17, 0, 3, 26, 28, "S")
     lv.box(14, 17, 3, 3, 26, 28, "W")
-    for x, z in ((-24, 6), (-20, 12), (22, 8), (25, 16), (-25, 44), (24, 50), (-12, 54), (12, 55),
-                 (0, 56)):
+    # The far shore's trees stand on the map's last row: past it a trunk is cut off and its
+    # leaves float.
+    for x, z in ((-24, 6), (-20, 12), (22, 8), (25, 16), (-25, 44), (24, 50), (-12, 53), (12, 53),
+                 (0, 53)):
         lv.tree(x, z, 5)
     for x, z in ((-5, 4), (7, 5)):
         lv.box(x, x + 1, 0, 0, z, z, "W")
