@@ -127,8 +127,17 @@ void LastKillCam::Begin(GameObject& arrow, ThirdPersonCharacter& victim) {
     hold_ = -1;
     backedOff_ = false;
     Time::SetTimeScale(SlowScale);
-    if (Camera* main = Camera::Main())
+    if (Camera* main = Camera::Main()) {
+        // The level's own sky and fog, or a dusk or night level turns to noon for the kill.
         View->fieldOfView = main->fieldOfView;
+        View->clearFlags = main->clearFlags;
+        View->clearColor = main->clearColor;
+        View->horizonColor = main->horizonColor;
+        View->fog = main->fog;
+        View->fogStart = main->fogStart;
+        View->fogEnd = main->fogEnd;
+        View->clouds = main->clouds;
+    }
     View->GetGameObject().SetActive(true);
     LateUpdate();
 }

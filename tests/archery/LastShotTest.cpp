@@ -134,6 +134,10 @@ TEST_F(LastShot, OnlyTheKillOfTheLastEnemySlowsTimeAndAClickEndsIt) {
         std::vector<ThirdPersonCharacter*> alive = KillAllBut(c.left);
         ASSERT_EQ(alive.size(), c.left);
         alive[0]->HP = c.hp;
+        Camera& main = *Camera::Main();  // a dusk sky, as a level's scene sets it
+        main.clearColor = {0.35f, 0.12f, 0.1f, 1};
+        main.horizonColor = {0.9f, 0.5f, 0.3f, 1};
+        main.fogEnd = 90;
         Ref<GameObject> arrow = ShootAtHead(*alive[0], 12);
         Frames(3);
         EXPECT_EQ(Cam().Active(), c.slows);
@@ -142,6 +146,9 @@ TEST_F(LastShot, OnlyTheKillOfTheLastEnemySlowsTimeAndAClickEndsIt) {
             continue;
         ASSERT_TRUE(Cam().View->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(Camera::AllEnabled().back(), Cam().View.Get()) << "the follow view is on top";
+        EXPECT_EQ(Cam().View->clearColor, main.clearColor) << "the level's sky";
+        EXPECT_EQ(Cam().View->horizonColor, main.horizonColor);
+        EXPECT_EQ(Cam().View->fogEnd, main.fogEnd);
         if (arrow) {
             const Vec3 behind =
                 arrow->GetTransform().Position() - Cam().View->GetTransform().Position();
