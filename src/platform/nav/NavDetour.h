@@ -32,6 +32,11 @@ struct NavMesh::Impl {
     }
     /// The point nearest `target` on the piece of mesh that holds `from`.
     dtPolyRef NearestReachable(dtPolyRef from, const float* target, float* out) const;
+    /// The mesh point nearest a destination: near it first, then in a wider box, so that a
+    /// destination set inside a wall or a hill still leads toward it.
+    /// `wide` tells which found it.
+    dtPolyRef NearestToDestination(const float* destination, float* out,
+                                   bool* wide = nullptr) const;
 };
 
 namespace nav {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/nav/NavDetour.h"
 
@@ -80,6 +81,35 @@ void MarkWalkable(const std::vector<Vec3>& v, const std::vector<uint32_t>& idx, 
     }
 }
 
+// Each box becomes one span a cell, from its bottom to its top, walkable on top; spans of boxes
+// stacked in a column merge. It covers the cells that tracing its faces would: up to and with
+// the cell its far sides lie on, so that ways keep the width they had.
+bool FillBoxes(rcContext* ctx, const std::vector<SolidBox>& boxes, const rcConfig& cfg,
+               rcHeightfield& hf) {
+    const float ics = 1.0f / cfg.cs, ich = 1.0f / cfg.ch;
+    auto cell = [](float at) { return static_cast<int>(std::floor(at + 1e-3f)); };
+    for (const SolidBox& b : boxes) {
+        const int x0 = std::max(cell((b.min.x - cfg.bmin[0]) * ics), 0);
+        const int x1 = std::min(cell((b.max.x - cfg.bmin[0]) * ics) + 1, cfg.width);
+        const int z0 = std::max(cell((b.min.z - cfg.bmin[2]) * ics), 0);
+        const int z1 = std::min(cell((b.max.z - cfg.bmin[2]) * ics) + 1, cfg.height);
+        const int bottom = rcClamp(static_cast<int>(std::floor((b.min.y - cfg.bmin[1]) * ich)), 0,
+                                   RC_SPAN_MAX_HEIGHT);
+        const int top = rcClamp(static_cast<int>(std::ceil((b.max.y - cfg.bmin[1]) * ich)),
+                                bottom + 1, RC_SPAN_MAX_HEIGHT);
+        for (int z = z0; z < z1; ++z) {
+            for (int x = x0; x < x1; ++x) {
+                if (!rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(bottom),
+                               static_cast<unsigned short>(top), RC_WALKABLE_AREA,
+                               cfg.walkableClimb)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void NavMesh::Impl::FindIslands() {
@@ -136,6 +166,18 @@ dtPolyRef NavMesh::Impl::NearestReachable(dtPolyRef from, const float* targetIn,
     return best;
 }
 
+dtPolyRef NavMesh::Impl::NearestToDestination(const float* destination, float* out,
+                                              bool* wide) const {
+    static const float kNear[3] = {2, 4, 2}, kWide[3] = {8, 8, 8};
+    dtPolyRef ref = 0;
+    query->findNearestPoly(destination, kNear, &filter, &ref, out);
+    if (wide)
+        *wide = !ref;
+    if (!ref)
+        query->findNearestPoly(destination, kWide, &filter, &ref, out);
+    return ref;
+}
+
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
@@ -150,7 +192,7 @@ int NavMesh::PolygonCount() const {
 }
 
 bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-                    const NavBuildSettings& s) {
+                    const std::vector<SolidBox>& boxesIn, const NavBuildSettings& s) {
     Clear();
     settings_ = s;
     error_.clear();
@@ -161,7 +203,15 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<uint32_
     };
     if (auto e = CheckSettings(s); !e.empty())
         return fail(e);
-    if (indices.size() < 3 || indices.size() % 3 != 0) {
+    std::vector<SolidBox> boxes;
+    for (const SolidBox& b : boxesIn) {
+        bool finite = true;
+        for (int i = 0; i < 3; ++i)
+            finite = finite && std::isfinite(b.min[i]) && std::isfinite(b.max[i]);
+        if (finite && b.max.x > b.min.x && b.max.y > b.min.y && b.max.z > b.min.z)
+            boxes.push_back(b);
+    }
+    if (indices.size() % 3 != 0 || (indices.size() < 3 && boxes.empty())) {
         return fail("no triangles (" + std::to_string(indices.size()) + " indices)");
     }
     for (uint32_t i : indices) {
@@ -186,21 +236,34 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<uint32_
     cfg.detailSampleDist = s.cellSize * 6;
     cfg.detailSampleMaxError = s.cellHeight;
 
-    const float* verts = &vertices[0].x;
+    const float* verts = vertices.empty() ? nullptr : &vertices[0].x;
     const int nv = static_cast<int>(vertices.size());
     // Signed and unsigned forms of one type may alias; indices were checked above.
     const int* tris = reinterpret_cast<const int*>(indices.data());
     const int nt = static_cast<int>(indices.size() / 3);
     std::vector<unsigned char> areas;
     MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
-    if (std::find(areas.begin(), areas.end(), RC_WALKABLE_AREA) == areas.end()) {
+    if (boxes.empty() && std::find(areas.begin(), areas.end(), RC_WALKABLE_AREA) == areas.end()) {
         return fail("no walkable surface in the level geometry (every face is too steep)");
     }
-    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (uint32_t i : indices) {
+        lo = glm::min(lo, vertices[i]);
+        hi = glm::max(hi, vertices[i]);
+    }
+    for (const SolidBox& b : boxes) {
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
+    }
+    // Cells start on whole multiples of the cell size, so block edges fall on cell edges.
+    lo.x = std::floor(lo.x / cfg.cs) * cfg.cs;
+    lo.z = std::floor(lo.z / cfg.cs) * cfg.cs;
     // Recast rounds span tops up to the next cell: a floor lying on a cell boundary would come
     // out a whole cell high. Put boundaries just below whole multiples of the cell height, so
     // block-world floors keep their height.
-    cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - cfg.ch + 1e-3f * cfg.ch;
+    lo.y = std::floor(lo.y / cfg.ch) * cfg.ch - cfg.ch + 1e-3f * cfg.ch;
+    rcVcopy(cfg.bmin, &lo.x);
+    rcVcopy(cfg.bmax, &hi.x);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width < 1 || cfg.height < 1)
         return fail("the walkable faces have no area");
@@ -219,9 +282,12 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<uint32_
                                     cfg.ch)) {
         return recastFail("heightfield");
     }
-    if (!rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *hf, cfg.walkableClimb)) {
+    if (nt > 0 &&
+        !rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *hf, cfg.walkableClimb)) {
         return recastFail("rasterising");
     }
+    if (!FillBoxes(&ctx, boxes, cfg, *hf))
+        return recastFail("filling solid boxes");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
@@ -326,10 +392,10 @@ NavPathStatus NavMesh::CalculatePath(const Vec3& from, const Vec3& to,
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
     q.findNearestPoly(nav::Ptr(from), ext, &impl_->filter, &startRef, start);
-    q.findNearestPoly(nav::Ptr(to), ext, &impl_->filter, &endRef, end);
+    bool partial = false;
+    endRef = impl_->NearestToDestination(nav::Ptr(to), end, &partial);
     if (!startRef || !endRef)
         return NavPathStatus::Invalid;
-    bool partial = false;
     if (!impl_->SameIsland(startRef, endRef)) {
         endRef = impl_->NearestReachable(startRef, end, end);
         partial = true;

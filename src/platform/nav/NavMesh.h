@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/StaticGeometry.h"
 
 namespace bb {
 
@@ -35,7 +36,12 @@ class NavMesh {
     /// no more than agentMaxSlope whichever way they wind, so sources need not agree on a
     /// winding. On failure the mesh is empty and LastError() says why.
     bool Build(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
-               const NavBuildSettings& settings);
+               const NavBuildSettings& settings) {
+        return Build(vertices, indices, {}, settings);
+    }
+    /// Triangles and solid boxes together; a box's top is walkable, its inside solid.
+    bool Build(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,
+               const std::vector<SolidBox>& boxes, const NavBuildSettings& settings);
     void Clear();
     bool IsBuilt() const;
     const std::string& LastError() const { return error_; }

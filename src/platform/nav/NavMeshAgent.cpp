@@ -29,7 +29,6 @@ BB_REFLECT(NavMeshAgent) {
 namespace {
 
 const float kPlaceExtents[3] = {1, 2, 1};
-const float kTargetExtents[3] = {2, 4, 2};
 constexpr float kArriveDistance = 0.05f;  // "at the destination" when stoppingDistance is 0
 constexpr float kDragLimit = 1.0f;        // object moves longer than this are teleports
 constexpr float kHoldTime = 1.0f;         // this long without getting nearer the end ...
@@ -60,8 +59,7 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 // The mesh point to head for: the one nearest `destination` that the agent can reach.
 dtPolyRef FindTarget(NavCrowd& crowd, int index, const Vec3& destination, float* pt) {
     const NavMesh::Impl& m = crowd.Mesh();
-    dtPolyRef ref = 0;
-    m.query->findNearestPoly(nav::Ptr(destination), kTargetExtents, &m.filter, &ref, pt);
+    dtPolyRef ref = m.NearestToDestination(nav::Ptr(destination), pt);
     if (!ref)
         return 0;
     // Detour's partial paths end where the search gave up, not at the nearest point; go there.

@@ -32,8 +32,8 @@ NavigationSystem& NavigationSystem::Of(Engine& engine) {
         engine.AddSystem(std::make_unique<NavigationSystem>(engine)));
 }
 
-void NavigationSystem::GatherGeometry(std::vector<Vec3>& vertices,
-                                      std::vector<uint32_t>& indices) const {
+void NavigationSystem::GatherGeometry(std::vector<Vec3>& vertices, std::vector<uint32_t>& indices,
+                                      std::vector<SolidBox>& boxes) const {
     for (const auto& o : engine_.Objects()) {
         if (!o->IsLive() || !o->Life()->alive || o->DestroyRequested() || !o->ActiveInHierarchy()) {
             continue;
@@ -43,6 +43,8 @@ void NavigationSystem::GatherGeometry(std::vector<Vec3>& vertices,
             if (!source)
                 continue;
             if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->Enabled())
+                continue;
+            if (source->AppendStaticBoxes(boxes))
                 continue;
             const size_t v0 = vertices.size(), i0 = indices.size();
             source->AppendStaticTriangles(vertices, indices);
@@ -67,10 +69,12 @@ bool NavigationSystem::Build(const NavBuildSettings& settings) {
     DropCrowd();
     std::vector<Vec3> vertices;
     std::vector<uint32_t> indices;
-    GatherGeometry(vertices, indices);
-    if (!mesh_.Build(vertices, indices, settings)) {
+    std::vector<SolidBox> boxes;
+    GatherGeometry(vertices, indices, boxes);
+    if (!mesh_.Build(vertices, indices, boxes, settings)) {
         Log::Warning(mesh_.LastError() + " (" + std::to_string(indices.size() / 3) +
-                     " triangles in the scene); agents stay off the mesh");
+                     " triangles and " + std::to_string(boxes.size()) +
+                     " solid boxes in the scene); agents stay off the mesh");
         return false;
     }
     JoinAll();

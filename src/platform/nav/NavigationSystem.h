@@ -13,9 +13,9 @@ namespace bb {
 class NavCrowd;
 class NavMeshAgent;
 
-/// Gathers the triangles of every StaticGeometrySource component on live active objects
-/// (disabled behaviours left out). The mesh is built when a NavMeshSurface starts, on Build or
-/// Rebuild, or else lazily at the first frame that has agents. It is dropped before a scene
+/// Gathers the triangles (or solid boxes) of every StaticGeometrySource component on live active
+/// objects (disabled behaviours left out). The mesh is built when a NavMeshSurface starts, on Build
+/// or Rebuild, or else lazily at the first frame that has agents. It is dropped before a scene
 /// unloads; agents kept across the load lose their paths and join the next scene's mesh.
 class NavigationSystem : public EngineSystem {
   public:
@@ -43,8 +43,9 @@ class NavigationSystem : public EngineSystem {
     void AfterUpdate(float dt) override;
     void BeforeSceneUnload() override;
 
-    /// The level triangles the mesh is built from.
-    void GatherGeometry(std::vector<Vec3>& vertices, std::vector<uint32_t>& indices) const;
+    /// The level triangles and solid boxes the mesh is built from.
+    void GatherGeometry(std::vector<Vec3>& vertices, std::vector<uint32_t>& indices,
+                        std::vector<SolidBox>& boxes) const;
 
   private:
     friend class NavMeshAgent;

@@ -24,7 +24,9 @@ void BlockMapColliders::Start() {
         solid->GetTransform().SetParent(&GetTransform(), false);
         Vec3 min(box.min), max(box.max);
         solid->GetTransform().SetLocalPosition((min + max) * 0.5f);
-        solid->AddComponent<BoxCollider>()->size = max - min;
+        auto* collider = solid->AddComponent<BoxCollider>();
+        collider->size = max - min;
+        collider->feedsNavigation = false;  // the map gives navigation its blocks itself
         solid->SetActive(true);
         ++count_;
     }

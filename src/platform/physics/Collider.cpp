@@ -121,7 +121,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 void Collider::AppendStaticTriangles(std::vector<Vec3>& vertices,
                                      std::vector<uint32_t>& indices) const {
-    if (isTrigger || !IsActiveAndEnabled() || GetComponentInParent<Rigidbody>())
+    if (isTrigger || !feedsNavigation || !IsActiveAndEnabled() || GetComponentInParent<Rigidbody>())
         return;
     std::vector<Vec3> local;
     std::vector<uint32_t> localIdx;

@@ -36,6 +36,8 @@ class Collider : public Behaviour, public StaticGeometrySource {
   public:
     bool isTrigger = false;
     Vec3 center{0};
+    /// Off where another source gives navigation the same solid (a block map's own boxes).
+    bool feedsNavigation = true;
 
     void SetIsTrigger(bool trigger) { isTrigger = trigger; }
     /// The rigid body this collider is part of, or nullptr when it is static or not in the world.

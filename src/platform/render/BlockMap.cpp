@@ -93,4 +93,17 @@ void BlockMap::AppendStaticTriangles(std::vector<Vec3>& vertices,
     AppendSolidFaceTriangles(grid_, GetTransform().LocalToWorldMatrix(), vertices, indices);
 }
 
+bool BlockMap::AppendStaticBoxes(std::vector<SolidBox>& boxes) const {
+    const Mat4 m = GetTransform().LocalToWorldMatrix();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            if (r == c ? !(m[c][r] > 0) : m[c][r] != 0)
+                return false;
+        }
+    }
+    for (const BlockBox& b : SolidBoxes())
+        boxes.push_back({Vec3(m * Vec4(Vec3(b.min), 1)), Vec3(m * Vec4(Vec3(b.max), 1))});
+    return true;
+}
+
 }  // namespace bb

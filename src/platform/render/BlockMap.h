@@ -45,6 +45,8 @@ class BlockMap : public Component, public StaticGeometrySource {
     /// Solid faces as world triangles, merged into rectangles (water is not solid).
     void AppendStaticTriangles(std::vector<Vec3>& vertices,
                                std::vector<uint32_t>& indices) const override;
+    /// The merged solid boxes in world space, unless the map is turned or mirrored.
+    bool AppendStaticBoxes(std::vector<SolidBox>& boxes) const override;
 
     // Chunk bookkeeping for renderers: a chunk's revision changes whenever its look may have.
     int ChunksX() const { return (Width() + ChunkSize - 1) / ChunkSize; }

@@ -2,6 +2,9 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavTestSupport.h"
+#include "platform/physics/BlockMapColliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/BlockMap.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace bb::test {
@@ -145,6 +148,51 @@ TEST_F(NavScene, SurfaceFromSceneDataBuildsWithItsSettings) {
     EXPECT_NEAR(glm::length(agent->Velocity()), 2, 0.1f);
     Seconds(6);
     EXPECT_NEAR(Flat(agent->GetTransform().Position(), Vec3(6, 0, 0)), 1, 0.1f);
+}
+
+// Ground three blocks deep, a wall across it with a gate two blocks wide, and a roof three
+// blocks thick floating two above the ground, with colliders as a level has them.
+TEST_F(NavScene, ABlockMapIsSolidThroughAndKeepsItsWaysOpen) {
+    PhysicsWorld::Of(*engine);
+    const std::string open = "..........\n";
+    std::string text = "size 10 8 10\npalette S stone\nlayer 0-2 fill S\nlayer 3-4\n";
+    for (int z = 9; z >= 0; --z)
+        text += z == 5 ? "SSSS..SSSS\n" : open;
+    text += "layer 5-7\n";
+    for (int z = 9; z >= 0; --z)
+        text += z <= 3 ? "......SSSS\n" : open;
+    GameObject* level = engine->CreateObject("Level");
+    level->SetActive(false);
+    level->AddComponent<BlockMap>()->LoadText(text, "yard");
+    level->AddComponent<BlockMapColliders>();
+    level->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(Nav().Build({}));
+    const NavMesh& mesh = Nav().Mesh();
+
+    Vec3 at;
+    // No floor inside the ground under the level, nor inside the roof.
+    EXPECT_FALSE(mesh.SamplePosition(Vec3(2, 0.6f, 8), 1, at)) << at.y;
+    EXPECT_FALSE(mesh.SamplePosition(Vec3(8, 5.6f, 1.5f), 1, at)) << at.y;
+    // The ground under the roof is walked on, and the way round the wall goes through the gate.
+    ASSERT_TRUE(mesh.SamplePosition(Vec3(8, 3.2f, 1.5f), 0.5f, at));
+    EXPECT_NEAR(at.y, 3, 0.05f);
+    std::vector<Vec3> corners;
+    EXPECT_EQ(mesh.CalculatePath(Vec3(2, 3, 2), Vec3(8, 3, 1.5f), corners),
+              NavPathStatus::Complete);
+    ASSERT_EQ(mesh.CalculatePath(Vec3(2, 3, 2), Vec3(2, 3, 8), corners), NavPathStatus::Complete);
+    bool throughTheGate = false;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const Vec3 a = corners[i - 1], b = corners[i];
+        if ((a.z - 5.5f) * (b.z - 5.5f) <= 0) {
+            const float x = a.x + (b.x - a.x) * (5.5f - a.z) / (b.z - a.z);
+            throughTheGate = x > 4.2f && x < 5.8f;
+        }
+    }
+    EXPECT_TRUE(throughTheGate);
+    // A destination deep in the blocks (a gate set into a hill) still leads toward it.
+    ASSERT_EQ(mesh.CalculatePath(Vec3(2, 3, 2), Vec3(2, -4, 8), corners), NavPathStatus::Partial);
+    EXPECT_LT(Flat(corners.back(), Vec3(2, 0, 8)), 0.5f);
 }
 
 }  // namespace bb::test
