@@ -424,8 +424,9 @@ def level25():
             if x % 6 != 0 and not 2 <= x <= 6:
                 lv.set(x, 0, z, "H")
     lv.box(-31, 32, -1, -1, 40, 43, "g")
-    # Windmills: stone base, a plank tower set back behind a balcony, white sails in front.
-    for x0, z0, top in ((-11, 30, 5), (11, 33, 6)):
+    # Windmills behind the lane, so no runner passes in their shadow: stone base, a plank
+    # tower set back behind a balcony, white sails in front.
+    for x0, z0, top in ((-11, 45, 5), (11, 45, 6)):
         lv.box(x0, x0 + 4, 0, top - 1, z0, z0 + 5, "C")
         lv.box(x0, x0 + 4, top, top + 3, z0 + 2, z0 + 5, "P")
         lv.box(x0 + 1, x0 + 3, top + 4, top + 5, z0 + 3, z0 + 4, "R")
@@ -443,7 +444,7 @@ def level25():
     lv.merlons_x(-4, 6, 4, 47, "C")
     lv.box(-4, -4, 4, 6, 47, 50, "C")
     lv.box(6, 6, 4, 6, 47, 50, "C")
-    for x, z in ((-20, 20), (22, 26), (-24, 34), (20, 10)):
+    for x, z in ((-20, 20), (22, 26), (-22, 47), (20, 10)):
         lv.tree(x, z, 4, base=lv_top(lv, x, z))
     lv.cover("C", 3)
     lv.box(-4, -3, 0, 0, 1, 1, "H")
@@ -453,7 +454,7 @@ def level25():
     lv.zombie("Zombie 2", (14, 0, 41), ["West Gap"])
     lv.creeper("Creeper 1", (-6, 0, 38), 70)
     lv.creeper("Creeper 2", (9, 0, 39), 70)
-    lv.archer("Skeleton", "Skeleton 1", (-8.5, 5, 31))
+    lv.archer("Skeleton", "Skeleton 1", (-8.5, 5, 46))
     lv.archer("Pillager", "Pillager 1", (4.5, 2, 27))
     return lv
 
