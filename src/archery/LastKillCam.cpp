@@ -17,6 +17,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bb {
 
@@ -28,6 +30,7 @@ BB_REFLECT(LastKillCam) {
     r.Field("Above", &LastKillCam::Above);
     r.Field("HoldSeconds", &LastKillCam::HoldSeconds);
     r.Field("StandOff", &LastKillCam::StandOff);
+    r.Field("Hud", &LastKillCam::Hud);
     r.Op("Skip", &LastKillCam::Skip);
 }
 
@@ -139,7 +142,49 @@ void LastKillCam::Begin(GameObject& arrow, ThirdPersonCharacter& victim) {
         View->clouds = main->clouds;
     }
     View->GetGameObject().SetActive(true);
+    HideHud();
     LateUpdate();
+}
+
+void LastKillCam::HideHud() {
+    auto hide = [this](GameObject& part) {
+        auto* group = part.GetComponent<CanvasGroup>();
+        if (!group)
+            group = part.AddComponent<CanvasGroup>();
+        auto* keeper = part.GetComponent<HideUnderModals>();
+        if (keeper && !keeper->Enabled())
+            keeper = nullptr;
+        hidden_.push_back({group, group->alpha, group->blocksRaycasts, keeper});
+        group->alpha = 0;
+        group->blocksRaycasts = false;
+        if (keeper)
+            keeper->SetEnabled(false);
+    };
+    for (const Ref<GameObject>& part : Hud) {
+        if (GameObject* o = part.Get())
+            hide(*o);
+    }
+    // Canvases outside the level manager's own UI: a level's hints and banners.
+    for (const auto& o : Engine::Current().Objects()) {
+        const auto* canvas = o->IsLive() ? o->GetComponent<Canvas>() : nullptr;
+        if (canvas && canvas->IsRootCanvas() && o->ActiveInHierarchy() &&
+            !o->GetTransform().IsChildOf(GetTransform())) {
+            hide(*o);
+        }
+    }
+}
+
+void LastKillCam::ShowHud() {
+    // Back to front, so a part listed twice gets its first look back.
+    for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it) {
+        if (CanvasGroup* group = it->group.Get()) {
+            group->alpha = it->alpha;
+            group->blocksRaycasts = it->blocksRaycasts;
+        }
+        if (Behaviour* keeper = it->keeper.Get())
+            keeper->SetEnabled(true);
+    }
+    hidden_.clear();
 }
 
 void LastKillCam::Skip() {
@@ -155,6 +200,7 @@ void LastKillCam::Skip() {
 void LastKillCam::End() {
     arrow_ = nullptr;
     victim_ = nullptr;
+    ShowHud();
     if (View)
         View->GetGameObject().SetActive(false);
 }

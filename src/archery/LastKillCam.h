@@ -3,11 +3,14 @@
 // moment. Any click, touch or gamepad press skips it.
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Engine.h"
 
 namespace bb {
 
 class Camera;
+class CanvasGroup;
 class ThirdPersonCharacter;
 
 class LastKillCam : public Behaviour {
@@ -24,6 +27,8 @@ class LastKillCam : public Behaviour {
     float HoldSeconds = 1.1f;
     /// How far the view backs off from the creature to watch it fall.
     float StandOff = 3.5f;
+    /// The HUD parts hidden while it plays; the level's own canvases (hints) go too.
+    std::vector<Ref<GameObject>> Hud;
 
     bool Active() const { return active_; }
     /// Ends the slow motion now.
@@ -37,6 +42,8 @@ class LastKillCam : public Behaviour {
     bool OneEnemyLeft() const;
     void Begin(GameObject& arrow, ThirdPersonCharacter& victim);
     void End();
+    void HideHud();
+    void ShowHud();
 
     bool active_ = false;
     Ref<GameObject> arrow_;
@@ -45,6 +52,13 @@ class LastKillCam : public Behaviour {
     float hold_ = -1;  // real seconds left on the fall; below 0 while the arrow flies
     bool backedOff_ = false;
     Vec3 watchFrom_{0};
+    struct Hidden {
+        Ref<CanvasGroup> group;
+        float alpha;
+        bool blocksRaycasts;
+        Ref<Behaviour> keeper;  // what shows the part each frame, held off meanwhile
+    };
+    std::vector<Hidden> hidden_;
 };
 
 }  // namespace bb

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/EventSystem.h"
 
 namespace bb::test {
 namespace {
@@ -82,6 +83,22 @@ class LastShot : public ArcheryTest {
         rb->AddForce(Math::Normalized(head - from) * 30.0f, ForceMode::Impulse);
         return arrow;
     }
+    /// The paths of the UI graphics that show now.
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> paths;
+        for (const UIDrawItem& item : EventSystem::Current().DrawList()) {
+            if (item.color.a > 0)
+                paths.push_back(item.graphic->GetTransform().Path());
+        }
+        return paths;
+    }
+    static bool Shows(const std::string& part) {
+        for (const std::string& path : Shown()) {
+            if (path.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(LastShot, TheArcEndsWhereTheArrowLands) {
@@ -149,6 +166,8 @@ TEST_F(LastShot, OnlyTheKillOfTheLastEnemySlowsTimeAndAClickEndsIt) {
         EXPECT_EQ(Cam().View->clearColor, main.clearColor) << "the level's sky";
         EXPECT_EQ(Cam().View->horizonColor, main.horizonColor);
         EXPECT_EQ(Cam().View->fogEnd, main.fogEnd);
+        for (const std::string& path : Shown())
+            EXPECT_NE(path.find("DamageNumbers"), std::string::npos) << path << " shows over it";
         if (arrow) {
             const Vec3 behind =
                 arrow->GetTransform().Position() - Cam().View->GetTransform().Position();
@@ -166,6 +185,8 @@ TEST_F(LastShot, OnlyTheKillOfTheLastEnemySlowsTimeAndAClickEndsIt) {
         EXPECT_FALSE(Cam().Active()) << "a click skips it";
         EXPECT_EQ(Time::TimeScale(), 1.0f);
         EXPECT_FALSE(Cam().View->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(Shows("ArrowsHud/TextArrows")) << "the HUD is back";
+        EXPECT_TRUE(Shows("Hud/Balance"));
     }
 }
 
