@@ -55,7 +55,11 @@ void LevelList::ShowDoneOnArrival() {
 void LevelList::Start() {
     if (g_doneOnArrival) {
         g_doneOnArrival = false;
-        ShowDone();
+        // The last level skipped from its pause panel is not won: the list shows what is left.
+        if (AllWon())
+            ShowDone();
+        else
+            Open();
     }
 }
 

@@ -29,7 +29,8 @@ class LevelList : public Behaviour {
     /// The highest level won so far (0 before the first win).
     static int HighestWon();
     static bool AllWon() { return LevelCount() > 0 && HighestWon() >= LevelCount(); }
-    /// The next menu to start shows the done screen (the next-level step after the last level).
+    /// The next menu to start shows the done screen (the next-level step after the last level),
+    /// or the list while a level is left to win.
     static void ShowDoneOnArrival();
 
     void Start() override;

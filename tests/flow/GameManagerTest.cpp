@@ -105,6 +105,18 @@ TEST_F(GameManagerFlow, NextLevelFollowsTheBuildAndSaysTheLevelsAreDoneAfterTheL
     EXPECT_EQ(SceneName(), Scenes::LevelScene(last));
     EXPECT_FALSE(Prefs::HasKey(Keys::LevelIndex));  // raised only by a win
 
+    // Skipped, the last level is not won: the menu shows the list with it still to play.
+    Prefs::SetInt(Keys::LevelIndex, last);
+    Frames(1);
+    Manager().NextLevel();
+    Seconds(0.6);
+    Frames(1);
+    EXPECT_EQ(SceneName(), "Menu");
+    EXPECT_FALSE(ListPart("Done").ActiveSelf());
+    EXPECT_TRUE(ListPart("Panel").ActiveSelf());
+    EXPECT_EQ(Prefs::GetInt(Keys::LevelIndex), last);
+
+    Open(Scenes::LevelScene(last));
     Prefs::SetInt(Keys::LevelIndex, last + 1);
     Frames(1);
     Manager().NextLevel();
