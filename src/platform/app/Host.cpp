@@ -32,6 +32,13 @@
 
 namespace bb {
 
+std::string EndlessRunNote(const LaunchOptions& o) {
+    if (!o.headless || o.frames || o.seconds || o.autoplay || o.input)
+        return "";
+    return "running without a window, and nothing ends this run but Ctrl-C: --autoplay lets "
+           "the bot play, --frames N or --seconds S stop it";
+}
+
 std::string UsageText() {
     return "usage: blockbow [options]\n"
            "  --headless        run without a window: fixed 1/60 s frames, as fast as possible\n"
@@ -390,6 +397,10 @@ std::optional<int> HostRun::Start() {
     Log::SetEchoLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
 #endif
 
+    // A newcomer's `--headless` would otherwise sit silent until stopped.
+    if (const std::string note = EndlessRunNote(options); !note.empty())
+        std::fprintf(stderr, "blockbow: %s\n", note.c_str());
+
     if (options.input) {
         std::string error;
         script_ = InputScript::Load(*options.input, error);
@@ -423,7 +434,9 @@ std::optional<int> HostRun::Start() {
         std::string error;
         window_ = Window::Create(windowOptions, error);
         if (!window_) {
-            std::fprintf(stderr, "blockbow: %s; run with --headless to play without a window\n",
+            std::fprintf(stderr,
+                         "blockbow: %s; --headless runs without a window (with --autoplay the "
+                         "bot plays)\n",
                          error.c_str());
             return 2;
         }

@@ -44,6 +44,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                                                 std::string& error);
 std::string UsageText();
 
+/// What to tell the terminal of a run that shows nothing and never ends on its own (--headless
+/// without --frames, --seconds, --autoplay or --input); empty for every other run.
+std::string EndlessRunNote(const LaunchOptions& options);
+
 /// What the game adds to a run: called once the engine and its systems exist, before the first
 /// scene loads (the playing bot installs itself here). Returns false to stop with exit code 1.
 using GameHook = std::function<bool(Engine&, const LaunchOptions&)>;

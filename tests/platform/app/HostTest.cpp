@@ -147,7 +147,7 @@ TEST(Host, WithoutADisplayTheRunStopsAtOnceAndWritesNothing) {
     const RunResult r = run.RunAsPlayer("--scene Menu --frames 2",
                                         "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_NE(r.output.find("run with --headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless runs without a window"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(run.Home())) << "no settings file, no saved state";
 }
 
@@ -218,6 +218,32 @@ TEST(Host, ParsesTheDocumentedOptions) {
                                                {"--config-dir", ""}}) {
         EXPECT_FALSE(ParseLaunchOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(Host, OnlyAWindowlessRunWithNothingToEndItSaysHowToStopIt) {
+    const struct {
+        std::vector<std::string> args;
+        bool told;
+    } cases[] = {
+        {{"--headless"}, true},
+        {{"--headless", "--realtime", "--scene", "Menu"}, true},
+        {{"--headless", "--frames", "10"}, false},
+        {{"--headless", "--seconds", "2"}, false},
+        {{"--headless", "--autoplay"}, false},
+        {{"--headless", "--input", "run.input"}, false},
+        {{}, false},  // a window: the player closes it
+        {{"--offscreen"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = ParseLaunchOptions(c.args, error);
+        ASSERT_TRUE(o) << error;
+        const std::string note = EndlessRunNote(*o);
+        EXPECT_EQ(!note.empty(), c.told) << testing::PrintToString(c.args);
+        if (c.told) {
+            EXPECT_NE(note.find("Ctrl-C"), std::string::npos) << note;
+        }
     }
 }
 
