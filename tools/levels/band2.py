@@ -288,7 +288,7 @@ def ruined_fort():
     sc.creature("Skeleton", (7.5, 3, 16.5), yaw=195)
     sc.creature("Skeleton", (0.5, 5, 31.5), yaw=180)
     sc.creature("Skeleton", (-3.5, 1, 25.5), yaw=175)
-    sc.creature("Zombie", (-7.5, 0, 11.5), yaw=160, patrol=[(-7.5, 0, 11.5), (-2.5, 0, 13.5)],
+    sc.creature("Zombie", (-5, 0, 12), yaw=160, patrol=[(-5, 0, 12), (-2.5, 0, 13.5)],
                 escapes=[back, breach])
     sc.creature("Zombie", (8.5, 0, 11.5), yaw=200, patrol=[(8.5, 0, 11.5), (4.5, 0, 13.5)],
                 escapes=[back, breach])

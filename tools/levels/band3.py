@@ -196,7 +196,7 @@ def ravine_bridge():
     sc.creature("Pillager", (3.5, 5, 26.5), yaw=185)
     sc.creature("Skeleton", (-9.5, 1, 24.5), yaw=165)
     sc.creature("Skeleton", (10.5, 1, 23.5), yaw=195)
-    sc.creature("Zombie", (-3.5, 0, 9.5), yaw=180, patrol=[(-3.5, 0, 9.5), (-6.5, 0, 6.5)],
+    sc.creature("Zombie", (-3.5, 0, 9.5), yaw=180, patrol=[(-3.5, 0, 9.5), (-2.5, 0, 8.5)],
                 escapes=[road])
     sc.creature("Zombie", (4.5, 0, 10.5), yaw=180, patrol=[(4.5, 0, 10.5), (7.5, 0, 7.5)],
                 escapes=[road])
