@@ -6,6 +6,9 @@
 #   ./scripts/web.sh --no-serve   build only
 #   ./scripts/web.sh --test       build, then play it in headless Chromium (tools/web/webtest.mjs;
 #                                 arguments after -- go to it, e.g. -- --fps --shots DIR)
+#   ./scripts/web.sh --bench      build, then measure level 1 at 1280x720 in headless Chromium
+#                                 beside the desktop build (BLOCKBOW_BUILD_DIR, default build/);
+#                                 BLOCKBOW_BENCH_CORES=13,14 runs both on those cores only
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 site="${BLOCKBOW_WEB_DIR:-$root/build-web}"
@@ -15,13 +18,15 @@ bind=127.0.0.1
 port=8080
 serve=1
 test=0
+bench=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --lan) bind=0.0.0.0 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --no-serve) serve=0 ;;
     --test) test=1; serve=0 ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --bench) bench=1; serve=0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --) shift; break ;;
     *) echo "web: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
@@ -50,6 +55,15 @@ for f in index.html index.js index.wasm index.data; do
     $(($(gzip -9c "$site/$f" | wc -c) / 1024)) $(($(brotli -q 9 -c "$site/$f" | wc -c) / 1024)) >&2
 done
 
+if [ "$bench" -eq 1 ]; then
+  desktop="${BLOCKBOW_BUILD_DIR:-$root/build}/blockbow"
+  [ -x "$desktop" ] || { echo "web: no desktop build at $desktop (scripts/build.sh)" >&2; exit 2; }
+  cores="${BLOCKBOW_BENCH_CORES:-0-$(($(nproc --all) - 1))}"
+  echo "web: measuring on cores $cores; load: $(uptime | sed 's/.*load/load/')" >&2
+  # llvmpipe starts a thread a core unless told: as many as the run may use.
+  LP_NUM_THREADS="$(taskset -c "$cores" nproc)" exec taskset -c "$cores" \
+    node "$root/tools/web/webtest.mjs" "$site" --bench --desktop "$desktop" "$@"
+fi
 if [ "$test" -eq 1 ]; then
   exec node "$root/tools/web/webtest.mjs" "$site" "$@"
 fi

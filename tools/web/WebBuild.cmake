@@ -45,7 +45,7 @@ function(blockbow_web_page target)
     # SDL's audio resumes the browser's audio context on the first touch or key through these;
     # in a file because a "$" does not survive the build tool's shell.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json"
-    "-sEXPORTED_FUNCTIONS=_main,_blockbow_web_pause,_blockbow_saved_int,_blockbow_scene,_blockbow_ui_point,_blockbow_ui_text"
+    "-sEXPORTED_FUNCTIONS=_main,_blockbow_web_pause,_blockbow_saved_int,_blockbow_scene,_blockbow_ui_point,_blockbow_ui_text,_blockbow_render_scale"
     "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${web}/shell.html" "${web}/pre.js")

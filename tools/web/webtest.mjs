@@ -1,9 +1,10 @@
 // Plays the web build in headless Chromium as a phone would: the menu is drawn, a tap on PLAY
 // opens level 1, a held touch on the aim button draws the bow and shoots, the playing bot wins
 // level 1, and after a reload the saved level and coins are still there.
-// Usage: node tools/web/webtest.mjs SITE_DIR [--shots DIR] [--fps [--desktop BLOCKBOW]]
-// --fps also measures level 1's picture rate at 1280×720, and with --desktop the desktop build's
-// offscreen rate (Mesa's llvmpipe) in the same run.
+// Usage: node tools/web/webtest.mjs SITE_DIR [--shots DIR] [--fps | --bench] [--desktop BLOCKBOW]
+// --fps also measures level 1's picture rate at 1280×720 (the automatic render scale as the
+// browser ships it, then the full scale), and with --desktop the desktop build's offscreen rate
+// (Mesa's llvmpipe) in the same run; --bench measures only that and the first picture's time.
 import { createServer } from 'node:http';
 import { readFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
@@ -18,7 +19,8 @@ const args = process.argv.slice(2);
 const site = path.resolve(args[0] ?? path.join(here, '../../build-web'));
 const shotsAt = args.indexOf('--shots');
 const shots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
-const measureFps = args.includes('--fps');
+const benchOnly = args.includes('--bench');
+const measureFps = benchOnly || args.includes('--fps');
 const desktopAt = args.indexOf('--desktop');
 const desktop = desktopAt >= 0 ? path.resolve(args[desktopAt + 1]) : null;
 
@@ -143,10 +145,72 @@ function watch(page) {
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   return page;
 }
+// Level 1's picture rate at 1280×720 in a desktop-sized browser, unpaced, with the settings
+// as the browser ships them (the automatic render scale) and then at the full scale; the first
+// picture's time on a fresh profile; and the desktop build's rate on the same machine.
+class Done {}
+async function measureRates() {
+  const browser = await chromium.launch({ executablePath, args: [...chromiumArgs, ...unpaced] });
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const p2 = watch(await desk.newPage());
+  const t0 = Date.now();
+  await p2.goto(base);
+  await waitFor(p2, 'the first picture', () => (window.Module?.blockbowScenes ?? []).length > 0, undefined, 90000);
+  const first = await p2.evaluate(() => Module.blockbowScenes[0]);
+  console.log(`load: the first picture ("${first.name}") at 1280x720 ${(first.at / 1000).toFixed(2)} s after the page started loading (${((Date.now() - t0) / 1000).toFixed(2)} s from the request)`);
+  const level = async (what) => {
+    await p2.goto(base + '?scene=' + encodeURIComponent('GameScene 1') + '&seed=1');
+    await sceneShown(p2, 'GameScene 1');
+    // Time for the automatic scale to find its step: 0.1 per half second of slow frames.
+    await p2.waitForTimeout(12000);
+    const r = await p2.evaluate(() => new Promise((done) => {
+      const scale = () => Module.ccall('blockbow_render_scale', 'number', [], []);
+      let n = 0, low = scale(), high = low;
+      const t0 = performance.now();
+      const tick = () => {
+        ++n;
+        const s = scale();
+        low = Math.min(low, s);
+        high = Math.max(high, s);
+        if (performance.now() - t0 < 8000) requestAnimationFrame(tick);
+        else done({ fps: n * 1000 / (performance.now() - t0), low, high });
+      };
+      requestAnimationFrame(tick);
+    }));
+    console.log(`fps: level 1 at 1280x720 in headless Chromium (SwiftShader), ${what}: ${r.fps.toFixed(1)} ` +
+      `(render scale ${r.low.toFixed(1)}${r.high !== r.low ? '-' + r.high.toFixed(1) : ''})`);
+  };
+  await level('automatic scale');
+  // The settings file lives in the browser's storage; the next start reads it.
+  await p2.evaluate(() => new Promise((done) => {
+    FS.writeFile('/persist/config/blockbow/settings.json', JSON.stringify({ video: { auto_render_scale: false, render_scale: 1 } }));
+    FS.syncfs(false, done);
+  }));
+  await level('scale 1.0');
+  await browser.close();
+  if (desktop) {
+    // Offscreen frames are not paced: the time two runs differ by is the extra frames' time.
+    const dir = await mkdtemp(path.join(os.tmpdir(), 'blockbow-fps-'));
+    const run = (frames) => {
+      const t0 = process.hrtime.bigint();
+      execFileSync(desktop, ['--offscreen', '--scene', 'GameScene 1', '--seed', '1', '--frames', String(frames),
+        '--data-dir', path.join(dir, 'data'), '--config-dir', path.join(dir, 'config')], { stdio: 'ignore' });
+      return Number(process.hrtime.bigint() - t0) / 1e9;
+    };
+    const extra = run(360) - run(60);
+    console.log(`fps: level 1 at 1280x720 in the desktop build offscreen (llvmpipe, scale 1.0): ${(300 / extra).toFixed(1)}`);
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
 let context = await openPhone();
 let page = watch(context.pages()[0] ?? await context.newPage());
 let failed = false;
 try {
+  if (benchOnly) {
+    await measureRates();
+    throw new Done();
+  }
   // 1. The menu: drawn, with its PLAY button where the game says, in the button's colour.
   await page.goto(base);
   await reachMenu(page);
@@ -255,39 +319,12 @@ try {
     `LevelIndex ${level}, GlobalMoney ${money}`);
   check('the menu shows the saved coins', (await uiText(page, 'GameManager/UI/PlayerMenu/Balance')) === String(money));
 
-  // 6. The picture rate of level 1 at 1280×720 on this machine's software WebGL.
-  if (measureFps) {
-    await context.close();
-    const browser = await chromium.launch({ executablePath, args: chromiumArgs });
-    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const p2 = await desk.newPage();
-    await p2.goto(base + '?scene=' + encodeURIComponent('GameScene 1') + '&seed=1');
-    await sceneShown(p2, 'GameScene 1');
-    await p2.waitForTimeout(2000);
-    const fps = await p2.evaluate(() => new Promise((done) => {
-      let n = 0; const t0 = performance.now();
-      const tick = () => { ++n; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else done(n * 1000 / (performance.now() - t0)); };
-      requestAnimationFrame(tick);
-    }));
-    console.log(`fps: level 1 at 1280x720 in headless Chromium (SwiftShader): ${fps.toFixed(1)}`);
-    await browser.close();
-    if (desktop) {
-      // Offscreen frames are not paced: the time two runs differ by is the extra frames' time.
-      const dir = await mkdtemp(path.join(os.tmpdir(), 'blockbow-fps-'));
-      const run = (frames) => {
-        const t0 = process.hrtime.bigint();
-        execFileSync(desktop, ['--offscreen', '--scene', 'GameScene 1', '--seed', '1', '--frames', String(frames),
-          '--data-dir', path.join(dir, 'data'), '--config-dir', path.join(dir, 'config')], { stdio: 'ignore' });
-        return Number(process.hrtime.bigint() - t0) / 1e9;
-      };
-      const extra = run(360) - run(60);
-      console.log(`fps: level 1 at 1280x720 in the desktop build offscreen (llvmpipe): ${(300 / extra).toFixed(1)}`);
-      await rm(dir, { recursive: true, force: true });
-    }
-  }
+  if (measureFps) await measureRates();
 } catch (e) {
-  failed = true;
-  check('run', false, e.message);
+  if (!(e instanceof Done)) {
+    failed = true;
+    check('run', false, e.message);
+  }
 } finally {
   const bad = results.filter((r) => !r.ok).length;
   if (bad || failed) console.log('--- page log (last 40 lines) ---\n' + log.slice(-40).join('\n'));

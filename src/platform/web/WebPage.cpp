@@ -10,6 +10,7 @@
 #include "platform/app/Host.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Graphic.h"
@@ -95,5 +96,14 @@ EMSCRIPTEN_KEEPALIVE const char* blockbow_ui_text(const char* path) {
     bb::Text* label = object ? object->GetComponent<bb::Text>() : nullptr;
     answer = label ? label->GetText() : std::string();
     return answer.c_str();
+}
+
+/// The share of the canvas the 3D scene is drawn at now (the automatic scale's choice), or 0
+/// before there is a renderer.
+EMSCRIPTEN_KEEPALIVE float blockbow_render_scale() {
+    if (!bb::Engine::HasCurrent())
+        return 0;
+    bb::Renderer* renderer = bb::Engine::Current().GetSystem<bb::Renderer>();
+    return renderer ? renderer->RenderScaleNow() : 0;
 }
 }
