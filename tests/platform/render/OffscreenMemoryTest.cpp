@@ -52,7 +52,7 @@ Spawned RunAndMeasure(const std::vector<std::string>& args, const std::string& l
 }
 
 TEST(OffscreenMemory, TwelveHundredFramesOfALevelStayUnder200MB) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BLOCKBOW_SANITIZED
     GTEST_SKIP() << "a sanitizer build's shadow memory is no measure of the game's";
 #endif
     test::BlockbowRun run("offscreen-memory");
