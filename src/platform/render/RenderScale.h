@@ -6,7 +6,9 @@ namespace bb {
 /// Automatic mode lowers the scale a step when half a second of frames falls short of the frame
 /// rate, and tries a step up after a few seconds that held it; a step up that does not hold is
 /// taken back, and the next try waits twice as long. Frames are judged by their real length, so
-/// it works with or without vsync.
+/// it works with or without vsync. A window closes after 30 frames or half a second, so a slow
+/// device steps as soon as a fast one. Long frames (a load, a hidden tab) are left out while
+/// they are rare; long frames that keep coming are what the frames cost, and count.
 class RenderScale {
   public:
     static constexpr float kMin = 0.5f;
@@ -24,6 +26,9 @@ class RenderScale {
 
   private:
     void Change(float to);
+    void CloseWindow();
+    /// False for a long frame while they are rare.
+    bool Counts(double seconds);
 
     float largest_ = 1;
     float current_ = 1;
@@ -34,6 +39,10 @@ class RenderScale {
     int probeAfter_ = 6;  // good windows before a step up
     bool probing_ = false;
     int settle_ = 0;  // frames left out after a change, while the driver catches up
+    double settleTime_ = 0;
+    static constexpr long long kLongAgo = -(1 << 20);
+    long long frameCount_ = 0;
+    long long longAt_[2] = {kLongAgo, kLongAgo};  // frames of the last two long ones
 };
 
 }  // namespace bb

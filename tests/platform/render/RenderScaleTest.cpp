@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/render/RenderScale.h"
 
@@ -87,12 +89,63 @@ TEST(RenderScale, RisesBackWhenTheLoadGoes) {
     EXPECT_FLOAT_EQ(run.last, 1.0f);
 }
 
-TEST(RenderScale, AHitchIsNotTheCostOfThePicture) {
+// Long frames that are not the picture's cost: the frame lengths of one period, repeated.
+struct Hitches {
+    const char* name;
+    std::vector<double> period;
+};
+
+class RareLongFrames : public ::testing::TestWithParam<Hitches> {};
+
+TEST_P(RareLongFrames, LeaveTheScaleAlone) {
     RenderScale scale;
     scale.Configure(1.0f, true);
-    for (int i = 0; i < 600; ++i)
-        scale.AfterFrame(i % 60 == 0 ? 0.5 : 1.0 / 60);  // a scene load every second
+    const std::vector<double>& period = GetParam().period;
+    for (int i = 0; i < 20000; ++i)
+        scale.AfterFrame(period[static_cast<size_t>(i) % period.size()]);
     EXPECT_FLOAT_EQ(scale.Current(), 1.0f);
+}
+
+std::vector<double> Period(std::vector<double> longFrames, int quickFrames) {
+    longFrames.insert(longFrames.end(), static_cast<size_t>(quickFrames), 1.0 / 60);
+    return longFrames;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RareLongFrames,
+                         ::testing::Values(Hitches{"ASceneLoadEverySecond", Period({0.5}, 59)},
+                                           Hitches{"ALoadAndItsFirstDrawEveryTenSeconds",
+                                                   Period({0.6, 0.3}, 600)},
+                                           Hitches{"AHiddenTabForHalfAMinute", Period({30}, 3000)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Frames whose lengths repeat `period`, for `seconds` of real time; the scale at the end.
+float PlayFor(RenderScale& scale, double seconds, const std::vector<double>& period) {
+    double clock = 0;
+    for (size_t i = 0; clock < seconds; ++i) {
+        const double frame = period[i % period.size()];
+        clock += frame;
+        scale.AfterFrame(frame);
+    }
+    return scale.Current();
+}
+
+TEST(RenderScale, ASlowDeviceStepsDownWithinSecondsNotFramesCounted) {
+    // Five frames a second: thirty-frame windows alone would take six seconds a step.
+    RenderScale scale;
+    scale.Configure(1.0f, true);
+    EXPECT_LE(PlayFor(scale, 3.0, {0.2}), 0.8f + 1e-4f);
+    EXPECT_FLOAT_EQ(PlayFor(scale, 10.0, {0.2}), RenderScale::kMin);
+}
+
+TEST(RenderScale, LongFramesThatKeepComingAreTheFrameRate) {
+    // An unpaced browser: bursts of quick frames between waits longer than any hitch, about
+    // twenty frames a second in all; and a device under four frames a second.
+    for (const std::vector<double>& period :
+         {Period({0.4}, 8), std::vector<double>{0.3}, std::vector<double>{1.0}}) {
+        RenderScale scale;
+        scale.Configure(1.0f, true);
+        EXPECT_FLOAT_EQ(PlayFor(scale, 30.0, period), RenderScale::kMin) << period.front();
+    }
 }
 
 }  // namespace
