@@ -23,6 +23,8 @@ BB_REFLECT(BattlePass) {
     r.Field("GetCoins", &BattlePass::GetCoins);
     r.Field("Ok", &BattlePass::Ok);
     r.Field("Check", &BattlePass::Check);
+    r.Field("LeftCheck", &BattlePass::LeftCheck);
+    r.Field("RightCheck", &BattlePass::RightCheck);
     r.Field("ChoosenItem", &BattlePass::ChoosenItem);
     r.Field("LeftItem", &BattlePass::LeftItem);
     r.Field("RightItem", &BattlePass::RightItem);
@@ -158,6 +160,7 @@ void BattlePass::ItemsInitiate() {
     SetActiveIfSet(RightItem, true);
     SetActiveIfSet(LeftItem, true);
 
+    ShowSideTicks();
     SetActiveIfSet(Check, false);
     if (currentItemIndex < TodayRewardIndex)
         ShowClaimed(ChoosenItem);
@@ -167,6 +170,20 @@ void BattlePass::ItemsInitiate() {
         return;
     }
     SetAvailableSigns(todaysCard);
+}
+
+bool BattlePass::Claimed(int index) const {
+    return index < TodayRewardIndex ||
+           (ItemReceived && index == TodayRewardIndex && TodayRewardIndex == DaysInRow);
+}
+
+void BattlePass::ShowSideTicks() {
+    const int n = static_cast<int>(Item.size());
+    // With fewer than three cards a side place may hold the centre card or repeat the other.
+    const bool left = LeftItem != ChoosenItem;
+    const bool right = RightItem != ChoosenItem && RightItem != LeftItem;
+    SetActiveIfSet(LeftCheck, left && Claimed((currentItemIndex + n - 1) % n));
+    SetActiveIfSet(RightCheck, right && Claimed((currentItemIndex + 1) % n));
 }
 
 void BattlePass::ChangeItem(int offset) {
@@ -227,8 +244,15 @@ void BattlePass::ItemSave() {
     if (!ItemReceived)
         return;
     const Reward reward = RewardAt(TodayRewardIndex);
-    if (reward.item)
-        SavedState::SetIntAndSave(Items::OwnedKey(reward.item->slot, reward.item->tier), 1);
+    if (reward.item) {
+        const auto [slot, tier] = *reward.item;
+        // Worn at once, as a purchase is, unless the player already owns as good: a claimed
+        // helmet left in the shop's row looks to a newcomer like a reward that never came.
+        const bool asGoodOwned = Items::BestOwned(slot) >= tier;
+        SavedState::SetIntAndSave(Items::OwnedKey(slot, tier), 1);
+        if (!asGoodOwned)
+            Items::Wear(slot, tier);
+    }
     if (reward.coins > 0) {
         Money += reward.coins;
         SavedState::SetIntAndSave(Keys::GlobalMoney, Money);

@@ -25,6 +25,8 @@ class BattlePass : public Behaviour {
     Ref<GameObject> GetCoins;
     Ref<GameObject> Ok;
     Ref<GameObject> Check;
+    Ref<GameObject> LeftCheck;   // the tick over a claimed card in the left place
+    Ref<GameObject> RightCheck;  // and in the right one
     Ref<GameObject> ChoosenItem;
     Ref<GameObject> LeftItem;
     Ref<GameObject> RightItem;
@@ -46,7 +48,7 @@ class BattlePass : public Behaviour {
 
     /// What leaving on the day of reward `index` grants besides the coin button.
     struct Reward {
-        std::optional<Items::Item> item;  // becomes owned, not worn
+        std::optional<Items::Item> item;  // owned, and worn unless as good is already owned
         int coins = 0;
     };
     static Reward RewardAt(int index);
@@ -71,6 +73,9 @@ class BattlePass : public Behaviour {
     void GetReward();
     void SetAvailableSigns(bool shown);
     void ShowClaimed(const Ref<GameObject>& card);
+    /// A card of an earlier day, or today's once claimed on this visit.
+    bool Claimed(int index) const;
+    void ShowSideTicks();
 
     bool leaving_ = false;
 };

@@ -1,6 +1,7 @@
 // Item names and keys, spelled once from the slot and tier words.
 #include "economy/ItemKeys.h"
 
+#include "flow/SavedState.h"
 #include "platform/store/Prefs.h"
 
 namespace bb::Items {
@@ -68,6 +69,20 @@ int BowInUse() {
             tier = t;
     }
     return tier;
+}
+
+int BestOwned(int slot) {
+    for (int tier = TierCount - 1; tier >= 0; --tier) {
+        if (Prefs::GetInt(OwnedKey(slot, tier)) == 1)
+            return tier;
+    }
+    return slot == Bow ? Wood : -1;
+}
+
+void Wear(int slot, int tier) {
+    for (const std::string& key : SlotEquippedKeys(slot))
+        Prefs::DeleteKey(key);
+    SavedState::SetIntAndSave(EquippedKey(slot, tier), 1);
 }
 
 }  // namespace bb::Items

@@ -50,4 +50,10 @@ bool IsWorn(int slot, int tier);
 /// whether or not "BowWoodEqd" exists or the Wood bow was ever bought.
 int BowInUse();
 
+/// The highest tier of the slot whose owned key is 1; -1 for none, but the Wood bow, which
+/// needs no purchase, always counts for the Bow slot.
+int BestOwned(int slot);
+/// Makes the item the only worn one of its slot (its equipped key saved at once).
+void Wear(int slot, int tier);
+
 }  // namespace bb::Items

@@ -2,8 +2,10 @@
 // streak, browsing, and what each leave writes.
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "economy/DailyRewardTestSupport.h"
+#include "flow/SceneVocabulary.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
 
@@ -72,7 +74,69 @@ TEST_F(BattlePassFlow, SevenDayTrackGrantsEachCardOnceThenOnlyTheCoins) {
     }
     for (const char* item : owned) {
         EXPECT_EQ(Prefs::GetInt(Items::OwnedKey(item)), 1) << item;
-        EXPECT_FALSE(Prefs::HasKey(Items::EquippedKey(item))) << item << " is owned, not worn";
+        EXPECT_EQ(Prefs::GetInt(Items::EquippedKey(item)), 1) << item << " is worn at once";
+    }
+    EXPECT_FALSE(Prefs::HasKey(Items::EquippedKey(Items::Bow, Items::Wood)));
+}
+
+TEST_F(BattlePassFlow, AClaimedItemIsWornUnlessAsGoodIsOwnedAndTheShopOpensOnIt) {
+    struct Case {
+        const char* name;
+        int day;                         // index of the claimed card
+        std::vector<const char*> owned;  // bought before the claim
+        const char* worn;                // worn before the claim, if anything
+        const char* wornAfter;           // the slot's one worn item after it
+    } cases[] = {
+        {"nothing of the slot", 1, {}, nullptr, "HelmetIron"},
+        {"a worse one worn", 1, {"HelmetStone"}, "HelmetStone", "HelmetIron"},
+        {"a better one worn", 1, {"HelmetGold"}, "HelmetGold", "HelmetGold"},
+        {"the same one taken off", 1, {"HelmetIron"}, nullptr, nullptr},
+        {"a better one taken off", 1, {"HelmetDiamond"}, nullptr, nullptr},
+        {"the Wood bow in use", 6, {}, nullptr, "BowGold"},
+        {"a worse bow worn", 6, {"BowIron"}, "BowIron", "BowGold"},
+        {"a better bow worn", 6, {"BowDiamond"}, "BowDiamond", "BowDiamond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        KnownVersion();
+        Prefs::SetInt(Keys::TodayRewardIndex, c.day);
+        Prefs::SetInt(Keys::DaysInRow, c.day);
+        for (const char* item : c.owned)
+            Prefs::SetInt(Items::OwnedKey(item), 1);
+        if (c.worn)
+            Prefs::SetInt(Items::EquippedKey(c.worn), 1);
+        Prefs::Save();
+        Launch();
+        Visit(true);
+        ASSERT_EQ(SceneName(), "Menu");
+        const Items::Item claimed = *BattlePass::RewardAt(c.day).item;
+        EXPECT_EQ(Prefs::GetInt(Items::OwnedKey(claimed.slot, claimed.tier)), 1);
+        std::vector<std::string> worn;
+        for (const std::string& key : Items::SlotEquippedKeys(claimed.slot)) {
+            if (Prefs::HasKey(key))
+                worn.push_back(key);
+        }
+        if (claimed.slot == Items::Bow && !c.wornAfter)
+            EXPECT_EQ(Items::BowInUse(), Items::Wood);
+        else if (!c.wornAfter)
+            EXPECT_TRUE(worn.empty()) << "the player's own choice to wear none stays";
+        else
+            EXPECT_EQ(worn, std::vector<std::string>{Items::EquippedKey(c.wornAfter)});
+        if (!c.wornAfter)
+            continue;
+        Click("GameManager/UI/PlayerMenu/ShopButton");
+        const std::string row = std::string("ShopScreen/Shop/Rows/") +
+                                Items::SlotWords[size_t(claimed.slot)] + "/Centre";
+        Transform* centre =
+            GameObject::FindWithTag(Tags::GameManager)->GetTransform().Find("UI/" + row);
+        ASSERT_NE(centre, nullptr) << row;
+        std::string shown;
+        for (Transform* entry : centre->Children()) {
+            if (entry->GetGameObject().ActiveSelf())
+                shown += entry->GetGameObject().Name();
+        }
+        EXPECT_EQ(shown, c.wornAfter) << "the shop's row opens on what is worn";
     }
 }
 
@@ -153,9 +217,16 @@ TEST_F(BattlePassFlow, BrowsingWrapsAndShowsWhatWasClaimed) {
     auto shine = [&] {
         return pass.ChoosenItem->GetTransform().Find("Shine")->GetGameObject().ActiveSelf();
     };
+    // Ticks over the side cards too: days 1 and 2 are claimed, day 3 is today's.
+    auto ticks = [&] {
+        return std::string(Shown("UI/RewardScreen/Carousel/LeftCheck") ? "L" : "-") +
+               (Shown("UI/RewardScreen/Carousel/RightCheck") ? "R" : "-");
+    };
     ASSERT_EQ(centre(), 2);
+    EXPECT_EQ(ticks(), "L-");
     EXPECT_TRUE(Shown("UI/RewardScreen/Claim"));
     Press("Carousel/PrevButton");
+    EXPECT_EQ(ticks(), "L-") << "day 1 left of day 2; day 3 to come";
     EXPECT_EQ(centre(), 1);
     EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check")) << "an earlier day's card is ticked";
     EXPECT_FALSE(shine());
@@ -163,6 +234,7 @@ TEST_F(BattlePassFlow, BrowsingWrapsAndShowsWhatWasClaimed) {
     Press("Carousel/PrevButton");
     Press("Carousel/LeftShade");  // the side card browses too
     EXPECT_EQ(centre(), 6) << "left of the first card is the last";
+    EXPECT_EQ(ticks(), "-R") << "day 1 right of day 7";
     EXPECT_FALSE(Shown("UI/RewardScreen/Carousel/Check"));
     EXPECT_TRUE(shine());
     Press("Carousel/NextButton");
@@ -176,6 +248,7 @@ TEST_F(BattlePassFlow, BrowsingWrapsAndShowsWhatWasClaimed) {
     EXPECT_EQ(pass.ChoosenItem->GetTransform().Parent(), &pass.ChoosenCell->GetTransform());
     Press("Claim");
     Press("Carousel/NextButton");
+    EXPECT_EQ(ticks(), "L-") << "today's card, claimed, left of day 4";
     Press("Carousel/PrevButton");
     EXPECT_TRUE(Shown("UI/RewardScreen/Carousel/Check")) << "today's claimed card stays ticked";
     EXPECT_FALSE(Shown("UI/RewardScreen/Claim"));
