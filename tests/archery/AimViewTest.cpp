@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "archery/ArcheryTestSupport.h"
+#include "archery/ForCamRotate.h"
+#include "enemies/AICharacterControl.h"
+#include "enemies/Enderman.h"
+#include "flow/LevelTestSupport.h"
 #include "flow/SceneVocabulary.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/BoxModel.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -82,6 +87,77 @@ TEST_F(AimView, TheDrawnBowKeepsToTheLowerRightCorner) {
     EXPECT_LT(bow.y + bow.height, screen.y * 0.4f) << "stands too high";
     EXPECT_FALSE(bow.Contains(AimPoint().GetComponent<UIRect>()->ScreenRect().Center()));
 }
+
+class CancelButtonView : public AimView, public ::testing::WithParamInterface<int> {};
+
+// Towers and archers stand high and far, so they fill the top of a level view; whatever is low
+// and near at the sides is the player's own cover and the ground in front of it.
+TEST_P(CancelButtonView, HidesNoCreatureOfTheLevelAnywhereInTheTurnOnAnyScreenShape) {
+    Open(Scenes::LevelScene(GetParam()));
+    ASSERT_TRUE(PressUntilDrawn());
+    Frames(30);  // settled at the aiming position and zoom
+    // Where each creature stands and walks to, from its feet to its head.
+    struct Spot {
+        std::string creature;
+        Vec3 at;
+    };
+    std::vector<Spot> spots;
+    auto body = [&](const std::string& who, Vec3 feet) {
+        for (float up : {0.2f, 0.9f, 1.6f})
+            spots.push_back({who, feet + Vec3(0, up, 0)});
+    };
+    for (const auto& object : engine->Objects()) {
+        const auto* ai = object->GetComponent<AICharacterControl>();
+        if (!object->CompareTag(Tags::Enemy) && !object->GetComponent<Enderman>())
+            continue;
+        body(object->Name(), object->GetTransform().Position());
+        for (const Ref<GameObject>& waypoint :
+             ai ? ai->Waypoints : std::vector<Ref<GameObject>>{}) {
+            if (!waypoint)
+                continue;
+            // Waypoints stand on the ground or a little above it: the feet go on the ground.
+            Vec3 feet = waypoint->GetTransform().Position();
+            RaycastHit ground;
+            if (Physics::Raycast(feet + Vec3(0, 1, 0), Vec3(0, -1, 0), 3, ground,
+                                 Physics::AllLayers, QueryTriggers::Ignore))
+                feet = ground.point;
+            body(object->Name(), feet);
+        }
+    }
+    ASSERT_FALSE(spots.empty());
+    auto& rig = *GameObject::FindWithTag(Tags::CameraTP)->GetComponent<ForCamRotate>();
+    const UIRect& cancel = *Button().CancelShootBtn->GetComponent<UIRect>();
+    const struct Shape {
+        const char* name;
+        int width, height;
+    } shapes[] = {{"16:9", 1280, 720}, {"4:3 tablet", 1024, 768}, {"19.5:9 phone", 2340, 1080}};
+    for (const Shape& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        for (float turn = rig.HorizontalMin; turn <= rig.HorizontalMax + 0.01f; turn += 5) {
+            rig._RotatingY = turn;
+            rig.SetPitch(0);
+            Frames(1);
+            const Camera& view = *Camera::Main();
+            const Rect button = cancel.ScreenRect();
+            const Vec3 eye = view.GetTransform().Position();
+            for (const Spot& spot : spots) {
+                if (glm::length(Vec2(spot.at.x - eye.x, spot.at.z - eye.z)) < 4)
+                    continue;  // upon the player: in the way of everything
+                const Vec3 p = view.WorldToScreenPoint(spot.at);
+                EXPECT_FALSE(p.z > 0 && button.Contains(Vec2(p)))
+                    << shape.name << ", turned " << turn << ": the cancel button hides "
+                    << spot.creature << " at " << spot.at.x << ", " << spot.at.y << ", "
+                    << spot.at.z;
+            }
+        }
+    }
+    Screen::SetSize(1280, 720);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CancelButtonView, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace bb::test
