@@ -553,7 +553,7 @@ def level28():
         "cavern's side exits; a creeper follows them toward the player; an enderman walks the",
         "outworks."],
         (56, 16, 56), (-27, -3, -6), ground="g", under="S")
-    lv.sky((35, 40, 0), {"color": "#FFB080", "intensity": 0.85, "ambientColor": "#704038"},
+    lv.sky((35, 40, 0), {"color": "#FFB080", "intensity": 1.35, "ambientColor": "#B08070"},
            "#2A1410", "#8A3A20", clouds=False, fogStart=35, fogEnd=140)
     # Cavern walls of stone and obsidian either side.
     def rock(x, z):
