@@ -240,7 +240,10 @@ void WinChecker::StartLooseDelay() {
 }
 
 void WinChecker::LoseBy(LossCause cause) {
-    Cause = cause;
+    // The first blow ended the level: the archers still shoot while its loss plays out, and
+    // their arrows must not change what the panels say.
+    if (!losing_)
+        Cause = cause;
     StartLooseDelay();
 }
 

@@ -81,5 +81,25 @@ TEST_F(LossCauseFlow, TheOfferAndTheLoseScreenSayWhatEndedTheLevel) {
     }
 }
 
+TEST_F(LossCauseFlow, ABlowAfterTheLevelIsLostLeavesWhatEndedIt) {
+    Open(Scenes::FirstLevel);
+    Show(Paths::LooseTrigger);
+    Frames(2);
+    Seconds(3.1);
+    ASSERT_TRUE(Hub().GetTransform().Find(Paths::ChanceContinue)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Label("UI/ChanceContinue/Window/Cause"), "A zombie got out");
+    Click("GameManager/UI/ChanceContinue/Window/NoThanks");
+    // The player was out aiming when the zombie got out, and the archers shoot on while the
+    // declined offer's loss waits.
+    auto* hit = Target().GetComponent<PlayerHit>();
+    ASSERT_NE(hit, nullptr);
+    hit->CanHited = true;
+    Drop("ArrowEnemy");
+    Frames(2);
+    Seconds(3.1);
+    ASSERT_TRUE(Hub().GetTransform().Find(Paths::LoseScreen)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Label("UI/LoseScreen/Window/Cause"), "A zombie got out");
+}
+
 }  // namespace
 }  // namespace bb::test
