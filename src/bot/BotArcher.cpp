@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "archery/AimPointGuide.h"
+#include "archery/Player.h"
 #include "archery/RotatingBtn.h"
 #include "bot/AutoPlaySight.h"
 #include "enemies/ThirdPersonCharacter.h"
@@ -26,6 +27,11 @@ constexpr double kCancelWait = 0.1;  // the cancel click's release lands first
 // A limb hit does little: before spending an arrow on one, give a head or body this long to show.
 constexpr double kLimbPatience = 3;
 constexpr float kLimbRank = 1e4f;  // added to a limb's distance when ranking zones
+
+Player* PlayerOf() {
+    GameObject* player = GameObject::FindWithTag(Tags::Player);
+    return player ? player->GetComponent<Player>() : nullptr;
+}
 }  // namespace
 
 ScriptedInput& BotArcher::Hand() {
@@ -47,6 +53,8 @@ void BotArcher::Start(uint64_t seed) {
     nothingSince_ = -1;
     searchSince_ = -1;
     acquiredAt_ = -1;
+    coverUntil_ = -1;
+    hpOut_ = 0;
     panDirection_ = 1;
     aimError_ = Vec2(0);
     settled_ = 0;
@@ -155,7 +163,8 @@ void BotArcher::PlayCover(RotatingBtn& button) {
     if (skill_.seesAll)
         JudgeShot();
     const double now = Time::UnscaledSeconds();
-    if (now - phaseStart_ < skill_.coverPause || button.Zooming || BotSight::AnyArrowFlying()) {
+    if (now - phaseStart_ < skill_.coverPause || now < coverUntil_ || button.Zooming ||
+        BotSight::AnyArrowFlying()) {
         spottedAt_ = -1;
         nothingSince_ = -1;
         return;
@@ -205,6 +214,8 @@ void BotArcher::Press(RotatingBtn& button, GameObject* zone) {
         missed_.clear();  // where the aim point showed cover, from the last time out
     if (zone)
         Acquire(*zone);
+    if (const Player* body = PlayerOf())
+        hpOut_ = body->HP;
     finger_ = rect->ScreenRect().Center();
     Hand().PointerDown(0, finger_);
     settled_ = 0;
@@ -288,7 +299,23 @@ bool BotArcher::SettleExpert(const Vec3& target, const Vec3& crossing) {
     return ++settled_ >= kSettledFrames;
 }
 
+bool BotArcher::Hurt() {
+    const Player* body = PlayerOf();
+    if (!body || skill_.hurtPause <= 0)
+        return false;
+    const bool hurt = body->HP < hpOut_ && body->HP <= skill_.hurtBelow;
+    hpOut_ = body->HP;
+    return hurt;
+}
+
 void BotArcher::PlayAim(RotatingBtn& button, float dt) {
+    if (Hurt() && steadySince_ < 0) {
+        // A person struck out there ducks back, unless on the mark and about to let go, and
+        // looks again a moment later.
+        GiveUpAim(button);
+        coverUntil_ = Time::UnscaledSeconds() + skill_.hurtPause;
+        return;
+    }
     if (!skill_.seesAll) {
         AimByEye(button, dt);
         return;

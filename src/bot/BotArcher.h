@@ -59,6 +59,8 @@ class BotArcher {
     /// past a grace the aim is given up. May switch the tracked zone.
     bool KeepInSight(RotatingBtn& button, GameObject& zone, GameObject& creature);
     void GiveUpAim(RotatingBtn& button);
+    /// An arrow struck since the last look: true when the skill ducks for it.
+    bool Hurt();
     void PlayCancel();
     void Release(GameObject& zone, float hp);
     /// The hit zone to shoot at: on the nearest live creature with a zone in clear sight from
@@ -90,6 +92,8 @@ class BotArcher {
     double nothingSince_ = -1;  // frame time since which, ready in cover, nothing showed
     double searchSince_ = -1;
     double acquiredAt_ = -1;
+    double coverUntil_ = -1;  // ducked after a hit: stays in cover until then
+    int hpOut_ = 0;           // the player's health at the last look while out
     float panDirection_ = 1;  // +1 turns right
     Vec2 aimError_{0};        // this shot's error, degrees right and up
     Vec2 finger_{0};

@@ -2,12 +2,15 @@
 // hand's lag and turn rate, a spread of aim.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "archery/AimPointGuide.h"
 #include "archery/ForCamRotate.h"
 #include "archery/RotatingBtn.h"
 #include "bot/AutoPlaySight.h"
 #include "bot/BotArcher.h"
+#include "enemies/AICharacterControl.h"
 #include "enemies/ThirdPersonCharacter.h"
 #include "flow/SceneVocabulary.h"
 #include "platform/input/ScriptedInput.h"
@@ -25,13 +28,34 @@ Vec2 Bearing(const Vec3& d) {
 }
 }  // namespace
 
+namespace {
+/// How far a zombie on its way out still has to go to its gate, or a creeper on its way to the
+/// player's cover; none for any other creature.
+std::optional<float> LeftToRun(const GameObject& creature) {
+    const auto* ai = creature.GetComponent<AICharacterControl>();
+    if (!ai || !ai->Agred || !ai->target || !(ai->Zombie || ai->Creeper))
+        return std::nullopt;
+    const bool running =
+        ai->Creeper ||
+        std::any_of(ai->EscapePoints.begin(), ai->EscapePoints.end(),
+                    [ai](const Ref<GameObject>& gate) { return gate == ai->target; });
+    if (!running)
+        return std::nullopt;
+    return Math::Distance(creature.GetTransform().Position(),
+                          ai->target->GetTransform().Position());
+}
+}  // namespace
+
 GameObject* BotArcher::SpotZone() const {
     const Camera* view = Camera::Main();
     if (!view)
         return nullptr;
     const Vec3 eye = view->GetTransform().Position();
     GameObject* best = nullptr;
-    float bestDistance = 0;
+    // A runner before anything else, the one nearest its gate (a creeper: the cover) first;
+    // then the creature last
+    // shot at, to finish it; then the nearest, which looks biggest and most urgent.
+    std::pair<int, float> bestRank{0, 0};
     for (GameObject* creature : GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
         if (!BotSight::IsLive(*creature))
             continue;
@@ -44,13 +68,16 @@ GameObject* BotArcher::SpotZone() const {
         }
         if (!seen)
             continue;
-        if (creature == focus_.Get())
-            return seen;  // the one it was shooting at, still there: finish it
-        // The nearest looks biggest and most urgent.
-        const float distance = Math::Distance(eye, BotSight::ZonePoint(*seen));
-        if (!best || distance < bestDistance) {
+        const bool focus = creature == focus_.Get();
+        std::pair<int, float> rank;
+        if (const std::optional<float> left =
+                skill_.runnersFirst ? LeftToRun(*creature) : std::nullopt)
+            rank = {0, focus ? -1.0f : *left};
+        else
+            rank = {1, focus ? -1.0f : Math::Distance(eye, BotSight::ZonePoint(*seen))};
+        if (!best || rank < bestRank) {
             best = seen;
-            bestDistance = distance;
+            bestRank = rank;
         }
     }
     return best;

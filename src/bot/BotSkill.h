@@ -16,6 +16,13 @@ struct BotSkill {
     bool leads = true;
     /// Seconds in cover after a shot before the next press (on top of the reaction).
     double coverPause = 0.4;
+    /// Seconds back in cover after an arrow strikes while out (the aim is put down); 0 stays out.
+    double hurtPause = 0;
+    /// The player's health at or under which a strike makes it duck.
+    int hurtBelow = 100;
+    /// Without sight of everything: a zombie on its way out or a creeper on its way in comes
+    /// before any other target, the one nearest its goal first.
+    bool runnersFirst = false;
     /// Seconds from a target showing (with the bot ready) to the press, drawn in this range.
     double reactionMin = 0;
     double reactionMax = 0;

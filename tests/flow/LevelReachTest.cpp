@@ -1,10 +1,13 @@
-// Every place a creature of a shipped level patrols to can be aimed at from where the player
-// steps out: the view turns only so far, and a walker keeps coming back to its waypoints.
+// Every place a creature of a shipped level starts at, patrols to or runs to can be aimed at
+// from where the player steps out: the view turns only so far, a walker keeps coming back to
+// its waypoints, and a runner's last steps before its gate are the last chance at it.
 // Endermen are left out (they are never to be shot), and so is a point at the player's own
 // place (a creeper's last).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "archery/ArcheryTestSupport.h"
 #include "archery/ForCamRotate.h"
@@ -37,7 +40,7 @@ float TurnToAimAt(Vec3 p, float side) {
     return best * Math::Rad2Deg;
 }
 
-TEST_P(LevelReach, EveryPatrolPointLiesWithinTheViewsTurn) {
+TEST_P(LevelReach, EveryStartPatrolPointAndGateLiesWithinTheViewsTurn) {
     Open(Scenes::LevelScene(GetParam()));
     GameObject* rigObject = GameObject::FindWithTag(Tags::CameraTP);
     ASSERT_NE(rigObject, nullptr);
@@ -51,14 +54,19 @@ TEST_P(LevelReach, EveryPatrolPointLiesWithinTheViewsTurn) {
         const auto* ai = object->GetComponent<AICharacterControl>();
         if (!ai || object->GetComponent<Enderman>())
             continue;
-        for (const Ref<GameObject>& waypoint : ai->Waypoints) {
-            if (!waypoint)
+        std::vector<std::pair<const char*, const GameObject*>> places{{"starts at", object.get()}};
+        for (const Ref<GameObject>& waypoint : ai->Waypoints)
+            places.emplace_back("walks to", waypoint.Get());
+        for (const Ref<GameObject>& gate : ai->EscapePoints)
+            places.emplace_back("runs to", gate.Get());
+        for (const auto& [what, place] : places) {
+            if (!place)
                 continue;
-            const float turn = TurnToAimAt(
-                pivot->InverseTransformPoint(waypoint->GetTransform().Position()), side);
+            const float turn =
+                TurnToAimAt(pivot->InverseTransformPoint(place->GetTransform().Position()), side);
             EXPECT_TRUE(std::isnan(turn) ||
                         (turn >= rig->HorizontalMin && turn <= rig->HorizontalMax))
-                << object->Name() << " walks to " << waypoint->GetTransform().Path()
+                << object->Name() << " " << what << " " << place->GetTransform().Path()
                 << ", which needs a turn of " << turn << " degrees";
         }
     }

@@ -66,7 +66,7 @@ def harbour():
     sc.water("Basin", -23, 22, 5, 20)
     west = sc.escape("West Warehouse", -18.5, 0.5, 31.5)
     east = sc.escape("East Warehouse", 17.5, 0.5, 32.5)
-    sc.creature("Skeleton", (-6.5, 1, 12.5), yaw=160)
+    sc.creature("Skeleton", (-6, 1, 13), yaw=160)
     sc.creature("Skeleton", (9.5, 8, 26.5), yaw=195)
     sc.creature("Zombie", (-6.5, 0, 24.5), yaw=160, patrol=[(-6.5, 0, 24.5), (-3.5, 0, 29.5)],
                 escapes=[west, east])
@@ -123,7 +123,7 @@ def mine():
     sc = Scene(lv, BAND, sun=(50, -20, 0), light={"color": "#F4E8D0", "ambientColor": "#6E6A78"},
                sky="#8AA6C8", horizon="#D0C8B8")
     tunnel = sc.escape("Tunnel", 0.5, 0.5, 34.5)
-    cut = sc.escape("Side Cut", 20.5, 0.5, 19.5)
+    cut = sc.escape("Side Cut", 13.5, 0.5, 19.5)  # the cut's mouth, where the view still turns
     sc.creature("Skeleton", (-8.5, 3, 20.5), yaw=160, patrol=[(-8.5, 3, 20.5), (-5.5, 3, 20.5)])
     sc.creature("Skeleton", (9.5, 6, 21.5), yaw=195)
     sc.creature("Zombie", (-2.5, 0, 17.5), yaw=170, patrol=[(-2.5, 0, 17.5), (3.5, 0, 22.5)],
@@ -283,7 +283,7 @@ def ruined_fort():
                                                    "ambientColor": "#706080"},
                sky="#4A5A9C", horizon="#F2A66B")
     back = sc.escape("Back Gate", 0.5, 0.5, 37.5, size=(4, 2, 1.5))
-    breach = sc.escape("West Breach", -19.5, 0.5, 29.5, size=(1.5, 2, 4))
+    breach = sc.escape("West Breach", -15.5, 0.5, 29.5, size=(1.5, 2, 4))  # in the gap itself
     sc.creature("Skeleton", (-5.5, 3, 16.5), yaw=165)
     sc.creature("Skeleton", (7.5, 3, 16.5), yaw=195)
     sc.creature("Skeleton", (0.5, 5, 31.5), yaw=180)

@@ -50,8 +50,8 @@ def lumber_camp():
 
     sc = Scene(lv, BAND, sun=(40, -25, 0), light={"color": "#FFF0D8", "ambientColor": "#6E8070"},
                sky="#7FA8D0", horizon="#D8E4D8")
-    west = sc.escape("West Road", -21.5, 0.5, 24.5, size=(1.5, 2, 3))
-    east = sc.escape("East Road", 20.5, 0.5, 21.5, size=(1.5, 2, 3))
+    west = sc.escape("West Road", -12.5, 0.5, 24.5, size=(1.5, 2, 3))
+    east = sc.escape("East Road", 14.5, 0.5, 21.5, size=(1.5, 2, 3))
     sc.creature("Pillager", (9.5, 2, 23.5), yaw=185)
     sc.creature("Pillager", (-6.5, 4, 22.5), yaw=165)
     sc.creature("Zombie", (-4.5, 0, 16.5), yaw=170, patrol=[(-4.5, 0, 16.5), (2.5, 0, 18.5)],

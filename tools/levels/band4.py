@@ -11,7 +11,7 @@ from first_forms import parse
 from levelkit import Level, Scene
 
 BAND = 4
-TIGHT = {"NeedForZombie": 2, "NeedForSkeleton": 2, "NeedForCreeper": 1, "NeedForPillager": 3}
+TIGHT = {"NeedForZombie": 3, "NeedForSkeleton": 2, "NeedForCreeper": 1, "NeedForPillager": 3}
 
 
 def house(lv, x0, x1, z0, z1, wall="P", roof="C", height=4, door_side=None):
@@ -128,7 +128,7 @@ def obsidian_cave():
     sc.creature("Zombie", (-3.5, 0, 12.5), yaw=160, escapes=[east])
     sc.creature("Creeper", (0.5, 0, 29.5), yaw=180, patrol=[(0.5, 0, 29.5), (-2.5, 0, 26.5)], fuse=50)
     sc.creature("Creeper", (-9.5, 3, 21.5), yaw=160, patrol=[(-9.5, 3, 21.5), (-9.5, 3, 23.5)], fuse=60)
-    sc.creature("Zombie", (8.5, 0, 7.5), yaw=200, escapes=[west])
+    sc.creature("Zombie", (6.5, 0, 9.5), yaw=200, escapes=[west])
     sc.creature("Pillager", (0.5, 2, 32.5), yaw=180)
     sc.write()
 

@@ -28,7 +28,21 @@ PALETTE = {
 ARCHER_BASE = {"Skeleton": (40, 10, 1), "Pillager": (50, 15, 2)}
 
 
+# Aggressive bands: seconds the zombies stand before they run for their gates, so a player meets
+# the archers first and then the runners, not both at once.
+RUNNERS_AFTER = {4: 30, 5: 40, 6: 30}
+CREEPERS_AFTER = {4: 20, 5: 15, 6: 10}
+# Metres a second of a zombie on its way out in those bands (the prefab's 1.2 elsewhere).
+RUN_SPEED = {4: 1.0, 5: 0.8, 6: 0.9}
+# The aggressive bands put two or three archers on the player from the first second: their own
+# values, below the climb of bands 1-3, so a player in no armour can still stand a few steps out.
+ARCHER_AGGRESSIVE = {("Skeleton", 4): (40, 10), ("Skeleton", 5): (40, 10), ("Skeleton", 6): (40, 10),
+                     ("Pillager", 4): (45, 13), ("Pillager", 5): (45, 13), ("Pillager", 6): (45, 13)}
+
+
 def archer_values(kind, band):
+    if (kind, band) in ARCHER_AGGRESSIVE:
+        return ARCHER_AGGRESSIVE[(kind, band)]
     accuracy, damage, first = ARCHER_BASE[kind]
     step = max(0, band - first)
     return accuracy + 5 * step, damage + 2 * step
@@ -168,6 +182,8 @@ class Scene:
         self.sky = sky
         self.horizon = horizon
         self.aggressive = aggressive
+        self.runners_after = RUNNERS_AFTER.get(band, 0)
+        self.creepers_after = CREEPERS_AFTER.get(band, 0)
         self.arrows = arrows  # {"NeedForZombie": 2, ...} for a tighter allowance
         # Coarser than the default voxels: blocks are whole units, and the mesh builds in about
         # half the time.
@@ -220,6 +236,8 @@ class Scene:
             ai["EscapePoints"] = escapes
         if ai:
             overrides.append({"component": "AICharacterControl", "fields": ai})
+        if kind == "Zombie" and escapes and self.band in RUN_SPEED:
+            overrides.append({"component": "NavMeshAgent", "fields": {"speed": RUN_SPEED[self.band]}})
         if fuse:
             # Long enough for an aggressive creeper to reach the cover before it blows.
             overrides.append({"component": "CreeperDetonate", "fields": {"Timer": fuse}})
@@ -267,7 +285,11 @@ class Scene:
         if self.props:
             objs.append({"name": "Props", "children": self.props})
         if self.aggressive:
-            objs.append({"name": "AgrEnemies", "components": [{"type": "AgrEnemies"}]})
+            agr = {"type": "AgrEnemies"}
+            if self.runners_after or self.creepers_after:
+                agr["fields"] = {"RunnersAfter": self.runners_after,
+                                 "CreepersAfter": self.creepers_after}
+            objs.append({"name": "AgrEnemies", "components": [agr]})
         if self.teleporter:
             objs.append(self.teleporter)
         if self.escapes:

@@ -448,7 +448,7 @@ def level25():
         lv.tree(x, z, 4, base=lv_top(lv, x, z))
     lv.cover("C", 3)
     lv.box(-4, -3, 0, 0, 1, 1, "H")
-    lv.gate("West Gap", (-28, 0, 41.5))
+    lv.gate("West Gap", (-23, 0, 41.5))
     lv.gate("East Gap", (29, 0, 41.5))
     lv.zombie("Zombie 1", (-12, 0, 42), ["East Gap"])
     lv.zombie("Zombie 2", (14, 0, 41), ["West Gap"])
@@ -464,7 +464,8 @@ def level26():
         "a stepped temple in a clearing of the jungle. A skeleton holds the",
         "first terrace and a pillager the shrine on top; an enderman paces the temple's foot,",
         "where a low look at the runners would fall on it. Two zombies run across the clearing",
-        "for the jungle paths on its far sides, two creepers come out of the undergrowth."],
+        "for the jungle paths at the clearing's far corners, two creepers come out of the",
+        "undergrowth."],
         (56, 16, 56), (-27, -3, -6))
     lv.sky((55, 20, 0), {"color": "#F4F0C8", "intensity": 0.9, "ambientColor": "#6E8A6A"},
            "#7FB0C8", "#CDE2C0", fogStart=30, fogEnd=110)
@@ -486,10 +487,10 @@ def level26():
     lv.box(-3, 2, 0, 0, 9, 9, "L")
     lv.cover("C", 3)
     lv.box(-2, -1, 3, 3, 1, 1, "F")
-    lv.gate("West Path", (-19, 0, 15))
-    lv.gate("East Path", (21, 0, 16))
-    lv.zombie("Zombie 1", (-18, 0, 18), ["East Path"])
-    lv.zombie("Zombie 2", (20, 0, 19), ["West Path"])
+    lv.gate("West Path", (-20, 0, 40))
+    lv.gate("East Path", (22, 0, 40))
+    lv.zombie("Zombie 1", (-8, 0, 18), ["East Path"])
+    lv.zombie("Zombie 2", (13, 0, 19), ["West Path"])
     lv.creeper("Creeper 1", (-12, 0, 28), 70)
     lv.creeper("Creeper 2", (15, 0, 27), 70)
     lv.archer("Skeleton", "Skeleton 1", (-4.5, 2, 27.5))
@@ -550,8 +551,8 @@ def level28():
         "a black citadel over a glowing moat of magma in a cavern's mouth. A",
         "skeleton mans the citadel's wall and a pillager its gate tower; the moat's bridge is",
         "the only way across. Two zombies sally from the courtyard over the bridge for the",
-        "cavern's side exits; a creeper follows them toward the player; an enderman walks the",
-        "outworks."],
+        "side passages, whose obsidian gateways stand on the near bank; a creeper follows them",
+        "toward the player; an enderman walks the outworks."],
         (56, 16, 56), (-27, -3, -6), ground="g", under="S")
     lv.sky((35, 40, 0), {"color": "#FFB080", "intensity": 1.35, "ambientColor": "#B08070"},
            "#2A1410", "#8A3A20", clouds=False, fogStart=35, fogEnd=140)
@@ -581,9 +582,16 @@ def level28():
     lv.box(7, 12, 0, 0, 16, 16, "O")
     lv.box(-3, -3, 0, 0, 11, 11, "O")
     lv.set(-3, 1, 11, "*")
+    # Gateways to the side passages, on open ground where the view still turns to them.
+    for x in (-11, 15):
+        lv.box(x, x, 0, 2, 19, 19, "O")
+        lv.box(x, x, 0, 2, 22, 22, "O")
+        lv.box(x, x, 3, 3, 19, 22, "O")
+        lv.set(x, 3, 20, "*")
+        lv.set(x, 3, 21, "*")
     lv.cover("O", 3)
-    lv.gate("West Exit", (-19, 0, 7))
-    lv.gate("East Exit", (21, 0, 7))
+    lv.gate("West Exit", (-10, 0, 21))
+    lv.gate("East Exit", (14, 0, 21))
     lv.zombie("Zombie 1", (-6, 0, 36), ["West Exit"])
     lv.zombie("Zombie 2", (8, 0, 37), ["East Exit"])
     lv.creeper("Creeper 1", (1, 0, 35), 70)
@@ -641,8 +649,8 @@ def level30():
         "the pillagers' own keep, the last of the numbered levels. A curtain wall",
         "with a gatehouse over a moat and a drawbridge, the keep's tower behind. Two pillagers",
         "hold the gatehouse; three zombies sally from the bailey over the drawbridge for the",
-        "roads at either side of the field, two creepers follow them out, and an enderman",
-        "walks the barbican field."],
+        "roads that leave the field on either side, two creepers follow them out, and an",
+        "enderman walks the barbican field."],
         (60, 16, 60), (-29, -3, -6))
     lv.sky((22, -35, 0), {"color": "#FFD8B0", "intensity": 0.95, "ambientColor": "#7A7090"},
            "#5A6A9A", "#E8A878")
@@ -661,14 +669,17 @@ def level30():
     lv.merlons_x(-5, 7, 11, 40, "T")
     lv.box(-1, 3, 6, 7, 40, 40, "r")
     # The barbican field before the moat: tents, a cart, low walls.
-    for x0, z0, c in ((-14, 16, "r"), (11, 17, "w")):
+    for x0, z0, c in ((-24, 12, "r"), (20, 12, "w")):
         for i in range(3):
             lv.box(x0 + i, x0 + 4 - i, i, i, z0, z0 + 3, c)
     lv.box(-6, -3, 0, 0, 12, 12, "C")
     lv.box(5, 8, 0, 0, 13, 13, "C")
+    # The roads out: gravel from the field's sides to the map's edges; a runner on one is gone.
+    lv.box(-28, -11, -1, -1, 21, 22, "g")
+    lv.box(15, 30, -1, -1, 21, 22, "g")
     lv.cover("C", 3)
-    lv.gate("West Road", (-22, 0, 8))
-    lv.gate("East Road", (24, 0, 8))
+    lv.gate("West Road", (-11, 0, 22))
+    lv.gate("East Road", (15, 0, 22))
     lv.zombie("Zombie 1", (-6, 0, 35), ["West Road"])
     lv.zombie("Zombie 2", (8, 0, 36), ["East Road"])
     lv.zombie("Zombie 3", (1, 0, 38), ["West Road", "East Road"])
