@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,25 @@ int RasterThreads() {
     return 1;
 }
 
+// Core time so far of this process's threads: the rasterising threads (named "llvmpipe-N") and
+// the rest, in milliseconds. Core time, unlike the frame's length, does not depend on how the
+// threads shared the cores.
+struct CoreTime {
+    double raster = 0, other = 0;
+};
+CoreTime ThreadCoreTime() {
+    CoreTime t;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::string name;
+        std::ifstream(task.path() / "comm") >> name;
+        double ns = 0;
+        std::ifstream(task.path() / "schedstat") >> ns;
+        (name.rfind("llvmpipe", 0) == 0 ? t.raster : t.other) += ns / 1e6;
+    }
+    return t;
+}
+
 double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -52,8 +73,9 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
 // fps: uncapped frames per second. fragments: fragment-shader invocations per frame.
 // ns_per_fragment: the frame's time outside the engine frame (rasterising and presenting) times
 // the rasterising threads, over the fragments: the core time one fragment takes.
-// engine_ms: Engine::RunOneFrame, rendering submission included. With the automatic render
-// scale: scale (at the end), scale_low and scale_high (over the timed frames).
+// engine_ms: Engine::RunOneFrame, rendering submission included. raster_core_ms and
+// main_core_ms: core time a frame of the rasterising threads and of the others. With the automatic
+// render scale: scale (at the end), scale_low and scale_high (over the timed frames).
 void LevelWindowed(benchmark::State& state, bool automatic) {
     const std::string scene = "GameScene " + std::to_string(state.range(0));
     Settings::SetCurrent(Settings());
@@ -97,6 +119,7 @@ void LevelWindowed(benchmark::State& state, bool automatic) {
             double engineMs = 0;
             int timed = 0;
             float low = 1, high = 0;
+            const CoreTime before = ThreadCoreTime();
             for (auto _ : state) {
                 frames.Step();
                 engineMs += renderer->Timings().engineFrameMs;
@@ -109,7 +132,10 @@ void LevelWindowed(benchmark::State& state, bool automatic) {
                 state.counters["scale_low"] = low;
                 state.counters["scale_high"] = high;
             }
+            const CoreTime after = ThreadCoreTime();
             state.counters["engine_ms"] = engineMs / std::max(timed, 1);
+            state.counters["raster_core_ms"] = (after.raster - before.raster) / std::max(timed, 1);
+            state.counters["main_core_ms"] = (after.other - before.other) / std::max(timed, 1);
 
             GLuint query = 0;
             double fragments = 0, countedMs = 0, countedEngineMs = 0;

@@ -12,11 +12,14 @@ class SkyRenderer {
     ~SkyRenderer();
     bool Init(std::string& error);
     /// Fills what the opaque pass left empty: call after it, with depth testing (LEQUAL) on and
-    /// depth writes off, so the sky's shading is spent only on pixels that show sky.
+    /// depth writes off, so the sky's shading is spent only on pixels that show sky. Changes the
+    /// depth range for a moment and leaves it 0..1.
     void Draw(const RenderView& view);
 
   private:
-    unsigned program_ = 0, vao_ = 0;
+    void Use(unsigned program, const RenderView& view);
+    unsigned program_ = 0, sunProgram_ = 0, sunQuadProgram_ = 0, vao_ = 0;
+    Vec3 sunAxisX_{1, 0, 0}, sunAxisY_{0, 1, 0};
 };
 
 }  // namespace bb

@@ -24,6 +24,18 @@ bool CheckErrors(const char* where);
 /// Sets the uniforms of shader::kLighting from the view.
 void SetLighting(GLuint program, const RenderView& view);
 
+/// glDepthRange where the float form may be missing (desktop GL before 4.1).
+inline void DepthRange(float nearValue, float farValue) {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(nearValue, farValue);
+#else
+    if (epoxy_is_desktop_gl())
+        glDepthRange(nearValue, farValue);
+    else
+        glDepthRangef(nearValue, farValue);
+#endif
+}
+
 inline void SetMat4(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
 }

@@ -11,6 +11,7 @@ struct RenderView {
     Mat4 view{1}, projection{1}, viewProjection{1};
     Vec3 eye{0};
     Vec3 forward{0, 0, 1};
+    float zNear = 0.1f, zFar = 200;
     glm::ivec2 viewport{1, 1};
     Vec3 toSun{0, 1, 0};  // unit, toward the sun
     Vec3 sunColor{1};     // colour × intensity

@@ -193,6 +193,8 @@ struct Renderer::Impl {
         v.viewProjection = v.projection * v.view;
         v.eye = cam.GetTransform().Position();
         v.forward = cam.GetTransform().Forward();
+        v.zNear = cam.nearClipPlane;
+        v.zFar = cam.farClipPlane;
         v.toSun = toSun;
         if (sun) {
             v.sunColor = Rgb(sun->color, sun->intensity * 0.62f);

@@ -135,5 +135,49 @@ TEST_F(YardTest, ScreenshotIsTheWindowsPixelsTopRowFirst) {
     EXPECT_TRUE(ScreenCapture::TakeRequests().empty());
 }
 
+// The sun's square and glow come from a quad of their own around it; where the camera's clip
+// planes leave it no room, from the sky drawn over the whole view. Both must give the same sky,
+// with the sun ahead, near the edge of the view (its quad cut by the edge) and far above the view
+// (its quad passing behind the eye).
+TEST_F(RenderTest, SunLooksTheSameFromItsOwnQuadAsOverTheWholeSky) {
+    Build(R"({"objects": [
+      {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
+      {"name": "Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "fields": {"clouds": false}}]}]})");
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        const char* name;
+        float pitch, yaw;  // the camera's turn from facing the sun
+        bool sunShows;
+    };
+    for (const Case& c :
+         {Case{"ahead", 0, 0, true}, Case{"edge", 12, 30, true}, Case{"below", 60, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        camera->GetTransform().SetEulerAngles(Vec3(-50 + c.pitch, 150 + c.yaw, 0));
+        camera->nearClipPlane = 0.1f;
+        camera->farClipPlane = 200;
+        Image quad = Frame();
+        Keep(quad, std::string("sun-") + c.name);
+        camera->farClipPlane = 0.3f;  // no room between the planes for the sun's quad
+        Image whole = Frame();
+        ASSERT_EQ(quad.bottomUp.size(), whole.bottomUp.size());
+        float worst = 0;
+        int bright = 0;
+        for (int y = 0; y < quad.height; ++y) {
+            for (int x = 0; x < quad.width; ++x) {
+                worst = std::max(worst, ColorGap(quad.At(x, y), whole.At(x, y)));
+                bright += ColorGap(quad.At(x, y), Color(1, 1, 0.95f)) < 8 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(worst, 2) << "the sun's quad changes the sky";
+        if (c.pitch == 0 && c.yaw == 0) {
+            EXPECT_LE(ColorGap(quad.At(quad.width / 2, quad.height / 2), Color(1, 1, 0.95f)), 8)
+                << "no sun ahead";
+        }
+        EXPECT_EQ(bright > 0, c.sunShows) << bright << " sun pixels";
+    }
+}
+
 }  // namespace
 }  // namespace bb::test
