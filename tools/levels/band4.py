@@ -78,6 +78,7 @@ def night_village():
     sc.creature("Creeper", (3.5, 0, 36.5), yaw=180, patrol=[(3.5, 0, 36.5), (-0.5, 0, 37.5)], fuse=60)
     sc.creature("Skeleton", (-8.5, 5, 20.5), yaw=160)
     sc.creature("Pillager", (-5.5, 7, 31.5), yaw=175)
+    sc.runners_after = 40  # the first aggressive level: a little longer to meet the archers
     sc.write()
 
 

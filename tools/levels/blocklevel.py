@@ -46,7 +46,7 @@ class Level(levelkit.Level):
         # The default (finer) navigation voxels: the coarse ones close the three-wide bridges
         # and gateways the garrisons sally over.
         self.scene = _Scene(self, self.band, aggressive=True, nav={}, arrows={
-            "NeedForZombie": 3, "NeedForSkeleton": 2, "NeedForCreeper": 1, "NeedForPillager": 3})
+            "NeedForZombie": 3, "NeedForSkeleton": 3, "NeedForCreeper": 1, "NeedForPillager": 3})
         self.gates = {}
 
     @property

@@ -30,10 +30,10 @@ ARCHER_BASE = {"Skeleton": (40, 10, 1), "Pillager": (50, 15, 2)}
 
 # Aggressive bands: seconds the zombies stand before they run for their gates, so a player meets
 # the archers first and then the runners, not both at once.
-RUNNERS_AFTER = {4: 30, 5: 40, 6: 30}
-CREEPERS_AFTER = {4: 20, 5: 15, 6: 10}
+RUNNERS_AFTER = {4: 35, 5: 40, 6: 35}
+CREEPERS_AFTER = {4: 20, 5: 15, 6: 15}
 # Metres a second of a zombie on its way out in those bands (the prefab's 1.2 elsewhere).
-RUN_SPEED = {4: 1.0, 5: 0.8, 6: 0.9}
+RUN_SPEED = {4: 0.9, 5: 0.8, 6: 0.8}
 # The aggressive bands put two or three archers on the player from the first second: their own
 # values, below the climb of bands 1-3, so a player in no armour can still stand a few steps out.
 ARCHER_AGGRESSIVE = {("Skeleton", 4): (40, 10), ("Skeleton", 5): (40, 10), ("Skeleton", 6): (40, 10),

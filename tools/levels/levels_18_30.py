@@ -212,8 +212,8 @@ def level21():
     lv = Level(21, "The Canyon", [
         "a wide canyon of banded sandstone opening away from the player. Two",
         "skeletons stand on rock pillars thirty-odd blocks out: aim above them, the arrow",
-        "drops. Two zombies run across the far canyon floor for the side caves, a long shot",
-        "that must lead them; two creepers walk down the canyon toward the player."],
+        "drops. Two zombies wait on the canyon floor, then run away up it for the side caves,",
+        "longer shots the farther they get; two creepers walk down the canyon toward the player."],
         (64, 16, 64), (-31, -3, -6), ground="s", under="s")
     lv.sky((50, 30, 0), {"color": "#FFE6C0", "intensity": 1.05, "ambientColor": "#A08A78"},
            "#6A9AD6", "#F2D2B0", fogStart=60, fogEnd=200)
@@ -238,12 +238,13 @@ def level21():
     lv.cover("S", 3)
     lv.gate("West Cave", (-25, 0, 53.5))
     lv.gate("East Cave", (26, 0, 53.5))
-    lv.zombie("Zombie 1", (-8, 0, 36), ["East Cave"])
-    lv.zombie("Zombie 2", (11, 0, 38), ["West Cave"])
+    lv.zombie("Zombie 1", (-4, 0, 24), ["West Cave"])
+    lv.zombie("Zombie 2", (5, 0, 25), ["East Cave"])
     lv.creeper("Creeper 1", (-3, 0, 37), 75)
     lv.creeper("Creeper 2", (4, 0, 47), 75)
     lv.archer("Skeleton", "Skeleton 1", (-8, 5, 31))
     lv.archer("Skeleton", "Skeleton 2", (10, 6, 34))
+    lv.scene.runners_after = 50  # the first long shots: the canyon's runners wait longer
     return lv
 
 
@@ -393,8 +394,8 @@ def level24():
     lv.box(-2, 0, 3, 3, 1, 1, "W")
     lv.gate("East Shore", (26, 0, 38))
     lv.gate("West Shore", (-26, 0, 46))
-    lv.zombie("Zombie 1", (-18, 0, 37), ["East Shore"])
-    lv.zombie("Zombie 2", (21, 0, 45), ["West Shore"])
+    lv.zombie("Zombie 1", (-10, 0, 30), ["East Shore"])
+    lv.zombie("Zombie 2", (11, 0, 32), ["West Shore"])
     lv.creeper("Creeper 1", (-4, 0, 38), 70)
     lv.creeper("Creeper 2", (13, 0, 39), 70)
     lv.archer("Skeleton", "Skeleton 1", (-13, 3, 26))
@@ -456,6 +457,8 @@ def level25():
     lv.creeper("Creeper 2", (9, 0, 39), 70)
     lv.archer("Skeleton", "Skeleton 1", (-8.5, 5, 46))
     lv.archer("Pillager", "Pillager 1", (4.5, 2, 27))
+    # Every shot a long one: an arrow more for each archer.
+    lv.scene.arrows = dict(lv.scene.arrows, NeedForSkeleton=4, NeedForPillager=4)
     return lv
 
 
@@ -479,7 +482,7 @@ def level26():
         lv.box(1 - half, 1 + half, 0, 2 * i + 1, 26 + i * 2, 26 + i * 2 + depth, "C")
     lv.box(0, 2, 6, 7, 32, 33, "T")
     lv.dig(1, 1, 6, 6, 32, 32)
-    lv.box(-8, 10, 2, 2, 26, 26, "F")
+    # Crenels, not a solid rim: the skeleton behind them shows more than its head.
     lv.merlons_x(-8, 10, 2, 26, "C", start=1)
     # Broken statues and a fallen log in the clearing.
     lv.box(-6, -6, 0, 1, 11, 11, "T")
@@ -536,8 +539,8 @@ def level27():
     lv.cover("O", 3)
     lv.gate("West Steps", (-16, 0, 43))
     lv.gate("East Steps", (18, 0, 43))
-    lv.zombie("Zombie 1", (14, 0, 33), ["West Steps"])
-    lv.zombie("Zombie 2", (-12, 0, 34), ["East Steps"])
+    lv.zombie("Zombie 1", (7, 0, 17), ["West Steps"])
+    lv.zombie("Zombie 2", (-5, 0, 18), ["East Steps"])
     lv.creeper("Creeper 1", (3, 0, 38), 70)
     lv.archer("Skeleton", "Skeleton 1", (-8, 4, 25))
     lv.archer("Pillager", "Pillager 1", (10, 5, 23))
@@ -641,6 +644,7 @@ def level29():
     lv.archer("Skeleton", "Skeleton 1", (cx - 1.5, 4, cz - 15.5))
     lv.archer("Pillager", "Pillager 1", (cx + 2.5, 4, cz - 15.5))
     lv.enderman("Enderman 1", (cx - 8, 0, cz + 18), [(cx - 8, 0, cz + 18), (cx + 9, 0, cz + 18)])
+    lv.scene.runners_after = 40  # three runners, and the tower hides each a while
     return lv
 
 
