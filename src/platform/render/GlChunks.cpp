@@ -59,12 +59,13 @@ void main() {
 }
 )";
 
-// Water and glass, blended: water ripples and catches the sun toward the eye, so it keeps its
-// per-fragment terms.
+// Water and glass, blended: light is worked out per corner as for solid faces; water ripples and
+// catches the sun toward the eye, so the view direction, and the fog from its length, stay per
+// fragment.
 const char* kWaterVertex = R"(
 out vec2 vUv;
 out vec3 vWorld;
-out float vAo;
+out vec3 vLight;
 flat out float vLayer;
 flat out vec3 vNormal;
 flat out int vFlags;
@@ -75,8 +76,9 @@ void main() {
     vUv = aUv;
     vLayer = aInfo.x;
     vNormal = normalize(mat3(uModel) * kNormals[int(aInfo.y + 0.5)]);
-    vAo = 0.5 + aInfo.z / 6.0;
-    vFlags = int(aInfo.w + 0.5);
+    int flags = int(aInfo.w + 0.5);
+    vFlags = flags;
+    vLight = (flags & 2) != 0 ? vec3(1.0) : Lighting(vNormal, float(flags & 1), 0.5 + aInfo.z / 6.0);
 }
 )";
 
@@ -88,7 +90,7 @@ uniform float uTime;
 uniform vec3 uEye;
 in vec2 vUv;
 in vec3 vWorld;
-in float vAo;
+in vec3 vLight;
 flat in float vLayer;
 flat in vec3 vNormal;
 flat in int vFlags;
@@ -99,18 +101,19 @@ void main() {
     vec4 tex = texture(uAtlas, vec3(uv, vLayer));
     if (tex.a < 0.01)
         discard;
-    float sunlit = float(vFlags & 1);
-    vec3 light = (vFlags & 2) != 0 ? vec3(1.0) : Lighting(vNormal, sunlit, vAo);
-    vec3 color = tex.rgb * light;
+    vec3 color = tex.rgb * vLight;
     float alpha = tex.a;
+    vec3 eyeward = uEye - vWorld;
+    float distance = length(eyeward);
     if (water) {
-        vec3 toEye = normalize(uEye - vWorld);
+        vec3 toEye = eyeward / max(distance, 1e-4);
         vec3 h = normalize(toEye + uToSun);
+        float sunlit = float(vFlags & 1);
         float glint = pow(max(dot(vNormal, h), 0.0), 80.0) * sunlit * step(0.5, vNormal.y);
         color += uSunColor * glint * 0.8;
         alpha = min(1.0, alpha + glint * 0.5 + (1.0 - abs(dot(toEye, vNormal))) * 0.2);
     }
-    oColor = vec4(ApplyFog(color, distance(vWorld, uEye)), alpha);
+    oColor = vec4(ApplyFog(color, distance), alpha);
 }
 )";
 
@@ -155,7 +158,7 @@ ChunkRenderer::~ChunkRenderer() {
 bool ChunkRenderer::Init(std::string& error) {
     const std::string lighting = shader::kLighting;
     const std::string solidVertex = lighting + kChunkInputs + kSolidVertex;
-    const std::string waterVertex = std::string(kChunkInputs) + kWaterVertex;
+    const std::string waterVertex = lighting + kChunkInputs + kWaterVertex;
     const std::string solid = lighting + shader::kLitAtlasInputs + kSolidFragment;
     const std::string cutout = "#define CUTOUT 1\n" + solid;
     const std::string water = lighting + kWaterFragment;

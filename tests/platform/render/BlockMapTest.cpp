@@ -2,6 +2,8 @@
 // shapes physics and navigation build from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -31,16 +33,32 @@ BlockGrid Solid(int w, int h, int d, BlockKind kind = BlockKind::Stone, glm::ive
     return g;
 }
 
-size_t QuadsOf(const BlockGrid& g, bool transparent = false) {
-    size_t n = 0;
+struct Shown {
+    size_t quads = 0;
+    float area = 0;  // in block faces
+};
+
+// The quads of every chunk of `g`, and the area they cover.
+Shown ShownOf(const BlockGrid& g, bool transparent = false) {
+    Shown shown;
     for (int cy = 0; cy * ChunkSize < g.Height(); ++cy)
         for (int cz = 0; cz * ChunkSize < g.Depth(); ++cz)
             for (int cx = 0; cx * ChunkSize < g.Width(); ++cx) {
                 ChunkMesh m;
                 BuildChunkMesh(g, cx, cy, cz, MeshOptions{}, m);
-                n += transparent ? m.TransparentQuads() : m.OpaqueQuads();
+                const std::vector<ChunkVertex>& v = transparent ? m.transparent : m.opaque;
+                shown.quads += v.size() / 4;
+                for (size_t q = 0; q < v.size(); q += 4) {
+                    auto at = [&](size_t k) { return Vec3(v[q + k].x, v[q + k].y, v[q + k].z); };
+                    shown.area += glm::length(glm::cross(at(1) - at(0), at(3) - at(0)));
+                }
             }
-    return n;
+    return shown;
+}
+
+// Faces may overlap their neighbours by a hair, so areas are compared to a hundredth.
+float AreaOf(const BlockGrid& g, bool transparent = false) {
+    return ShownOf(g, transparent).area;
 }
 
 TEST(BlockMapFormat, ReadsRowsFarToNearLayersRangesFillsAndComments) {
@@ -181,9 +199,9 @@ TEST(BlockMapComponent, BrokenMapFileStopsTheRunNamingFileAndLine) {
 
 TEST(ChunkMeshing, SolidCubeShowsOnlyItsOuterFacesAcrossChunkSeams) {
     // 4×4×4 = 64 blocks, 384 faces in all; only the 96 on the outside can be seen.
-    EXPECT_EQ(QuadsOf(Solid(4, 4, 4)), 96u);
+    EXPECT_NEAR(AreaOf(Solid(4, 4, 4)), 96, 0.96);
     BlockGrid seam = Solid(32, 32, 32, BlockKind::Stone, {14, 14, 14}, {4, 4, 4});
-    EXPECT_EQ(QuadsOf(seam), 96u) << "faces between chunks must be culled too";
+    EXPECT_NEAR(AreaOf(seam), 96, 0.96) << "faces between chunks must be culled too";
 }
 
 TEST(ChunkMeshing, SeeThroughBlocksHideOnlyWhatShould) {
@@ -191,12 +209,53 @@ TEST(ChunkMeshing, SeeThroughBlocksHideOnlyWhatShould) {
     BlockGrid g(2, 1, 1);
     g.Set(0, 0, 0, BlockKind::Stone);
     g.Set(1, 0, 0, BlockKind::Glass);
-    EXPECT_EQ(QuadsOf(g), 6u);
-    EXPECT_EQ(QuadsOf(g, true), 5u);
-    // Water shows no faces between its own blocks.
-    EXPECT_EQ(QuadsOf(Solid(3, 1, 3, BlockKind::Water), true), 9u + 9u + 12u);
+    EXPECT_NEAR(AreaOf(g), 6, 0.06);
+    EXPECT_NEAR(AreaOf(g, true), 5, 0.05);
+    // Water shows no faces between its own blocks; each of its faces is its own quad, as
+    // blended faces that overlapped would show the overlap.
+    const Shown water = ShownOf(Solid(3, 1, 3, BlockKind::Water), true);
+    EXPECT_NEAR(water.area, 9 + 9 + 0.875f * 12, 0.05);
+    EXPECT_EQ(water.quads, 9u + 9u + 12u);
     // Leaves keep their inner faces, so a tree seen through its holes is not hollow.
-    EXPECT_EQ(QuadsOf(Solid(2, 1, 1, BlockKind::Leaves)), 12u);
+    EXPECT_NEAR(AreaOf(Solid(2, 1, 1, BlockKind::Leaves)), 12, 0.12);
+}
+
+TEST(ChunkMeshing, FacesOfOneLookMergeWithTheirTextureOncePerBlock) {
+    // A floor of 16 x 16 blocks, one occlusion and light all over its top.
+    BlockGrid g = Solid(16, 3, 16, BlockKind::Stone, {0, 0, 0}, {16, 1, 16});
+    const Shown floor = ShownOf(g);
+    EXPECT_NEAR(floor.area, 2 * 256 + 4 * 16, 5.8);
+    EXPECT_LT(floor.quads, 40u) << "faces that look the same are not merged";
+    ChunkMesh m;
+    BuildChunkMesh(g, 0, 0, 0, MeshOptions{}, m);
+    for (size_t q = 0; q < m.opaque.size(); q += 4) {
+        Vec3 lo(1e9f), hi(-1e9f);
+        Vec2 uvLo(1e9f), uvHi(-1e9f);
+        for (size_t k = 0; k < 4; ++k) {
+            const ChunkVertex& v = m.opaque[q + k];
+            lo = glm::min(lo, Vec3(v.x, v.y, v.z));
+            hi = glm::max(hi, Vec3(v.x, v.y, v.z));
+            uvLo = glm::min(uvLo, Vec2(v.u, v.v));
+            uvHi = glm::max(uvHi, Vec2(v.u, v.v));
+        }
+        // The texture spans as many tiles as the face spans blocks, each way.
+        Vec3 extent = hi - lo;
+        std::sort(&extent.x, &extent.x + 3);
+        Vec2 tiles = uvHi - uvLo;
+        if (tiles.x > tiles.y)
+            std::swap(tiles.x, tiles.y);
+        EXPECT_NEAR(tiles.x, extent.y, 1e-3f) << "quad " << q / 4;
+        EXPECT_NEAR(tiles.y, extent.z, 1e-3f) << "quad " << q / 4;
+    }
+    // A block on the floor darkens the floor's corners around it: those faces are not merged
+    // over, so the shading keeps its place.
+    g.Set(8, 1, 8, BlockKind::Stone);
+    BuildChunkMesh(g, 0, 0, 0, MeshOptions{}, m);
+    int darkCorners = 0;
+    for (const ChunkVertex& v : m.opaque)
+        darkCorners += v.face == uint8_t(Face::PosY) && v.ao < 3 && std::abs(v.y - 1) < 0.01f;
+    EXPECT_EQ(darkCorners, 4 * 2 + 4) << "two corners of each face beside the block, one of each "
+                                         "face at its corners";
 }
 
 TEST(ChunkMeshing, InnerCornerVertexIsDarkenedOpenOneIsNot) {
@@ -213,7 +272,9 @@ TEST(ChunkMeshing, InnerCornerVertexIsDarkenedOpenOneIsNot) {
     for (const ChunkVertex& v : m.opaque) {
         if (v.face != uint8_t(Face::PosY) || v.y != 1.0f)
             continue;
-        auto [it, fresh] = topAo.emplace(std::make_tuple(v.x, v.y, v.z), int(v.ao));
+        // Faces overlap their neighbours by a hair: corners are named by the block corner.
+        auto key = std::make_tuple(std::round(v.x), v.y, std::round(v.z));
+        auto [it, fresh] = topAo.emplace(key, int(v.ao));
         if (!fresh)
             it->second = std::min(it->second, int(v.ao));
     }
@@ -234,11 +295,14 @@ TEST(ChunkMeshing, FacesUnderCoverAreNotSunlit) {
     BuildChunkMesh(g, 0, 0, 0, up, m);
     auto floorLit = [&](int x, int z) {
         for (size_t q = 0; q < m.opaque.size(); q += 4) {
-            Vec3 c(0);
-            for (size_t k = 0; k < 4; ++k)
-                c += Vec3(m.opaque[q + k].x, m.opaque[q + k].y, m.opaque[q + k].z) * 0.25f;
-            if (m.opaque[q].face == uint8_t(Face::PosY) &&
-                c == Vec3(float(x) + 0.5f, 1, float(z) + 0.5f))
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (size_t k = 0; k < 4; ++k) {
+                lo = glm::min(lo, Vec2(m.opaque[q + k].x, m.opaque[q + k].z));
+                hi = glm::max(hi, Vec2(m.opaque[q + k].x, m.opaque[q + k].z));
+            }
+            const Vec2 centre(float(x) + 0.5f, float(z) + 0.5f);
+            if (m.opaque[q].face == uint8_t(Face::PosY) && m.opaque[q].y == 1 &&
+                glm::all(glm::lessThan(lo, centre)) && glm::all(glm::lessThan(centre, hi)))
                 return (m.opaque[q].flags & VertexSunlit) != 0;
         }
         ADD_FAILURE() << "no floor face at " << x << ", " << z;
