@@ -1,9 +1,12 @@
 // The novice bot: a person's reaction and hand, only what is on screen, repeatable by seed.
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "archery/ForCamRotate.h"
 #include "archery/RotatingBtn.h"
 #include "bot/BotLevelSupport.h"
+#include "enemies/ThirdPersonCharacter.h"
 #include "support/BlockbowRun.h"
 
 namespace bb::test {
@@ -83,6 +86,34 @@ TEST_F(NoviceBot, AimsAtTheHeadWhereTheAimPointShowsCoverInFrontOfTheBody) {
         Play(Level(json::array({Box("Wall", {3, 0.71f, 4}, {4, 1.42f, 0.4f})}),
                    json::array({Creature("Zombie", "Walled", {3, 0, 12}, 180, weak)})),
              Novice(7));
+    EXPECT_TRUE(r.won) << r.Line();
+}
+
+TEST_F(NoviceBot, ShootsTheRunnerBeforeANearerCreatureThatStays) {
+    // Both in view from the cover and one hit kills either: the nearer one has nowhere to run,
+    // the farther one runs for its gate from the first second.
+    const json weak = {{{"component", "ThirdPersonCharacter"}, {"fields", {{"HP", 10}}}}};
+    json runner = weak;
+    runner.push_back(
+        {{"component", "AICharacterControl"}, {"fields", {{"EscapePoints", {"Colliders/Gate"}}}}});
+    const json level =
+        Level(json::array({Box("Gate", {12, 1, 40}, {1.5f, 2, 1.5f}, true),
+                           {{"name", "AgrEnemies"}, {"components", {{{"type", "AgrEnemies"}}}}}}),
+              json::array({Creature("Zombie", "Stays", {3, 0, 10}, 180, weak),
+                           Creature("Zombie", "Runs", {6, 0, 18}, 180, runner)}));
+    std::string firstDown;
+    std::map<std::string, Ref<GameObject>> zombies;
+    const AutoPlayResult r = Play(level, Novice(2), [&] {
+        for (const char* name : {"Stays", "Runs"}) {
+            Ref<GameObject>& zombie = zombies[name];
+            if (!zombie)
+                zombie = GameObject::Find(name);
+            const auto* body = zombie ? zombie->GetComponent<ThirdPersonCharacter>() : nullptr;
+            if (firstDown.empty() && body && body->IsDead())
+                firstDown = name;
+        }
+    });
+    EXPECT_EQ(firstDown, "Runs") << r.Line();
     EXPECT_TRUE(r.won) << r.Line();
 }
 
