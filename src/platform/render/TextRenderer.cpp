@@ -158,8 +158,17 @@ TextRenderer::Baked& TextRenderer::Bake(float size, bool bold) {
         baked_.clear();
         restart();
         pack();
+        dirtyLow_ = 0;
+        dirtyHigh_ = kAtlasSide;
     }
-    dirty_ = true;
+    // Only the rows the new glyphs landed in go to the texture (the padding row around each
+    // included): sending the whole atlas for each new size stalls a browser for a frame.
+    for (const stbtt_packedchar& c : b->chars) {
+        if (c.x1 <= c.x0)
+            continue;
+        dirtyLow_ = std::min(dirtyLow_, std::max(int(c.y0) - 1, 0));
+        dirtyHigh_ = std::max(dirtyHigh_, std::min(int(c.y1) + 1, kAtlasSide));
+    }
     return *(baked_[key] = std::move(b));
 }
 
@@ -242,15 +251,19 @@ void TextRenderer::Upload() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Rows no glyph uses are never sampled, so they need no contents.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSide, kAtlasSide, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
     }
-    if (!dirty_)
+    if (dirtyLow_ >= dirtyHigh_)
         return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSide, kAtlasSide, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 bitmap_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyLow_, kAtlasSide, dirtyHigh_ - dirtyLow_, GL_RED,
+                    GL_UNSIGNED_BYTE, bitmap_.data() + size_t(dirtyLow_) * kAtlasSide);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    dirty_ = false;
+    dirtyLow_ = kAtlasSide;
+    dirtyHigh_ = 0;
 }
 
 float TextRenderer::DrawLine(Draw2D& out, const std::string& line, Vec2 topLeft,

@@ -71,7 +71,8 @@ class TextRenderer {
     struct Packer;
     std::unique_ptr<Packer> packer_;
     unsigned texture_ = 0;
-    bool dirty_ = false;
+    // Rows of bitmap_ not yet on the texture ([low, high); empty when low >= high).
+    int dirtyLow_ = 1 << 30, dirtyHigh_ = 0;
 };
 
 }  // namespace bb

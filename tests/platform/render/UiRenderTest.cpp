@@ -121,6 +121,40 @@ TEST_F(UiRenderTest, TextIsSharpAtEverySize) {
     EXPECT_GE(text.BakedSizes(), int(sizes.size()));
 }
 
+TEST_F(UiRenderTest, TextBakedInALaterFrameLeavesEarlierTextAsItWas) {
+    TextRenderer& text = renderer->Text();
+    auto line = [&text](float size, float y) {
+        return [&text, size, y](Draw2D& d, TextRenderer&, glm::ivec2) {
+            TextStyle style;
+            style.size = size;
+            text.DrawLine(d, "Sharp text 0123", Vec2(4, y), style);
+        };
+    };
+    renderer->AddScreenLayer(line(16, 235));
+    const Image before = Frame();
+    // New sizes go to the atlas's texture in a later frame, beside the glyphs already there.
+    renderer->AddScreenLayer(line(40, 200));
+    renderer->AddScreenLayer(line(27, 140));
+    const Image after = Frame();
+    Keep(after, "text-later");
+    int differ = 0, inkOld = 0;
+    for (int py = 214; py < 235; ++py)
+        for (int px = 0; px < before.width; ++px) {
+            differ +=
+                ColorGap(Up(before, float(px), float(py)), Up(after, float(px), float(py))) > 2;
+            inkOld += Up(before, float(px), float(py)).g > 0.5f;
+        }
+    EXPECT_GT(inkOld, 100) << "the first line has no ink";
+    EXPECT_EQ(differ, 0) << "the first line changed when other sizes were baked";
+    for (float y : {200.0f, 140.0f}) {
+        int ink = 0;
+        for (int py = int(y) - 30; py < int(y); ++py)
+            for (int px = 0; px < after.width; ++px)
+                ink += Up(after, float(px), float(py)).g > 0.5f;
+        EXPECT_GT(ink, 150) << "no text in the line at " << y;
+    }
+}
+
 TEST(TextMeasure, EveryGlyphKeepsItsShapeAtTheLargestSize) {
     TextRenderer text;
     std::string error;
