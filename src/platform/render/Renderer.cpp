@@ -368,7 +368,7 @@ void Renderer::Render() {
     glm::ivec2 sceneSize = size;
     if (m.scale.Current() < 0.999f && !cameras.empty()) {
         glm::ivec2 smaller = glm::max(glm::ivec2(glm::round(Vec2(size) * m.scale.Current())), 1);
-        if (m.sceneTarget.Bind(smaller))
+        if (m.sceneTarget.Bind(smaller, size))
             sceneSize = smaller;
     }
     m.stats.sceneSize = sceneSize;

@@ -101,6 +101,29 @@ TEST_F(YardTest, EmissionBrightensAModel) {
     EXPECT_LE(ColorGap(Centre(Frame()), plain), 2) << "emission off restores the look";
 }
 
+TEST_F(YardTest, ASceneDrawnSmallerIsStretchedOverTheWholeWindow) {
+    const Image full = Frame();
+    // Points spread to the window's edges: a picture stretched from the wrong corner or by the
+    // wrong share of its storage puts other parts of the yard there.
+    auto gapAt = [&](const Image& scaled, int i, int j) {
+        const int x = std::min(full.width - 2, 1 + i * (full.width - 3) / 6);
+        const int y = std::min(full.height - 2, 1 + j * (full.height - 3) / 6);
+        return ColorGap(scaled.At(x, y), full.At(x, y));
+    };
+    for (float scale : {0.5f, 0.7f}) {
+        renderer->SetRenderScale(scale, false);
+        const Image scaled = Frame();
+        Keep(scaled, "yard-scaled");
+        EXPECT_EQ(renderer->Stats().sceneSize.x, int(std::lround(float(full.width) * scale)));
+        float total = 0;
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j)
+                total += gapAt(scaled, i, j);
+        EXPECT_LT(total / 49, 24) << "at scale " << scale;
+        EXPECT_LE(gapAt(scaled, 3, 0), 6) << "the sky's top row at scale " << scale;
+    }
+}
+
 class CaptureOnUpdate : public Behaviour {
   public:
     std::string path;
