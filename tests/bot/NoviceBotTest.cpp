@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "archery/ForCamRotate.h"
+#include "archery/Player.h"
 #include "archery/RotatingBtn.h"
 #include "bot/BotLevelSupport.h"
 #include "enemies/ThirdPersonCharacter.h"
@@ -115,6 +117,51 @@ TEST_F(NoviceBot, ShootsTheRunnerBeforeANearerCreatureThatStays) {
     });
     EXPECT_EQ(firstDown, "Runs") << r.Line();
     EXPECT_TRUE(r.won) << r.Line();
+}
+
+TEST_F(NoviceBot, PutsTheBowDownUnshotWhenStruckLowOutOfCover) {
+    // An archer that never misses: once a strike leaves the novice at or under its mark (60 of
+    // 100 here), a strike while it is out puts the bow down unshot, alive, back in cover.
+    const json sure = {
+        {{"component", "EnemyShoot"},
+         {"fields",
+          {{"Accuracy", 100}, {"Damage", 25}, {"DelayShootMin", 1.5}, {"DelayShootMax", 2}}}}};
+    const json level =
+        Level(json::array({{{"name", "AgrEnemies"}, {"components", {{{"type", "AgrEnemies"}}}}}}),
+              json::array({Pillager("Sure", {3, 0, 16}, 180, sure)}));
+    struct Press {
+        int hpAtStart;
+        int arrowsAtStart;
+        int hpAtEnd = 0;
+        int arrowsAtEnd = 0;
+    };
+    std::vector<Press> presses;
+    bool held = false;
+    Play(level, Novice(3), [&] {
+        GameObject* holder = GameObject::FindWithTag(Tags::ActionButton);
+        GameObject* player = GameObject::FindWithTag(Tags::Player);
+        const auto* aim = holder ? holder->GetComponent<RotatingBtn>() : nullptr;
+        const auto* body = player ? player->GetComponent<Player>() : nullptr;
+        if (!aim || !body)
+            return;
+        const bool down = aim->PressPointer() != RotatingBtn::NoPointer;
+        if (down && !held)
+            presses.push_back({body->HP, aim->Arrows});
+        if (!down && held) {
+            presses.back().hpAtEnd = body->HP;
+            presses.back().arrowsAtEnd = aim->Arrows;
+        }
+        held = down;
+    });
+    int ducks = 0;
+    for (const Press& p : presses) {
+        const bool unshot = p.arrowsAtEnd == p.arrowsAtStart;
+        const bool struckLow =
+            p.hpAtEnd < p.hpAtStart && p.hpAtEnd > 0 && p.hpAtEnd <= BotSkill::Novice().hurtBelow;
+        if (unshot && struckLow)
+            ++ducks;
+    }
+    EXPECT_GE(ducks, 1) << presses.size() << " presses";
 }
 
 TEST_F(NoviceBot, ALevelPlayedAgainWithTheSameSeedGoesTheSameWay) {
