@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Levels 16-17, the first of band 4: mixes that are aggressive from the first second (zombies
-head for the exits, creepers come and light their fuses) and fewer arrows, so every shot
-counts.
+"""Levels 16-17, the first of band 4: mixes that are aggressive from the first second (archers
+shoot at once, creepers come and light their fuses, zombies head for the exits after a wait)
+and fewer arrows, so every shot counts.
 
 Usage: python3 tools/levels/band4.py [16-17]
 """
@@ -30,10 +30,10 @@ def night_village():
     church's belfry."""
     lv = Level(16, "the night village", 48, 48, height=16, origin=(-24, -8), floor="G", under="D")
     lv.note("The player hides behind a cart at the village's south end. It is night and the")
-    lv.note("village is up: from the first second the zombies in the square head across it for")
-    lv.note("the alleys in the far corners and the creepers come down the street; a skeleton on")
-    lv.note("a flat roof and a pillager in the church's belfry shoot at anyone who steps out.")
-    lv.note("Lanterns of glowstone light the street. Arrows are few: two a zombie or skeleton.")
+    lv.note("village is up: a skeleton on a flat roof and a pillager in the church's belfry shoot")
+    lv.note("at anyone who steps out, the creepers come down the street, and the zombies in the")
+    lv.note("square soon head across it for the alleys in the far corners. Lanterns of glowstone")
+    lv.note("light the street. Arrows are few: three a zombie, two a skeleton.")
     lv.border("C", 3)
     lv.box(-2, 2, -1, -1, 4, 40, "g")  # the street
     lv.box(-6, 6, -1, -1, 12, 22, "g")  # the square
@@ -88,8 +88,8 @@ def obsidian_cave():
     lv.note("The player hides behind a fallen stalagmite at the cavern's mouth. The dome has")
     lv.note("fallen in over the middle, so daylight reaches the floor; glowstone lights the rest.")
     lv.note("A pillager stands before the ruined obsidian portal, a creeper on a rock shelf. At")
-    lv.note("once three zombies make for the side tunnels and the creepers come on: head shots,")
-    lv.note("there is no arrow to spare.")
+    lv.note("once the creepers come on, and soon three zombies make for the side tunnels: there")
+    lv.note("are few arrows to spare.")
     lv.border("S", 3)
     # Walls and a ceiling with the fallen-in dome.
     lv.box(lv.x0, lv.x1, 0, 10, 38, lv.z1, "S")

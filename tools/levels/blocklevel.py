@@ -110,7 +110,8 @@ class Level(levelkit.Level):
 
     # --- creatures --------------------------------------------------------------------------
     def _place(self, kind, pos, ways=None, escapes=None, fuse=None):
-        # Aggressive from the start, only an enderman walks a patrol.
+        # Aggressive from the start (runners and creepers after the band's wait); only an
+        # enderman walks a patrol.
         self.scene.creature(kind, list(pos), yaw=facing(pos[0], pos[2]), patrol=ways,
                             escapes=escapes, fuse=fuse)
         return self.scene.creatures[-1]
