@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ class CreatureLevel {
         return n;
     }
     int64_t Launched() const { return launched_; }
+    void DestroyAll() {
+        for (Ref<GameObject>& c : creatures_)
+            engine_.Destroy(c.Get());
+    }
 
   private:
     Engine& engine_;
@@ -172,6 +177,41 @@ BENCHMARK(BM_CreatureFrame)
     ->MinTime(1)
     ->Repetitions(3)
     ->ComputeStatistics("least", bench::Least);
+
+// Taking a crowd down: every creature destroyed in one frame, as a level's end clears its
+// enemies, or the whole engine with them, as a quit or a test's end does. Linear cost: 800
+// creatures at about four times 200.
+void BM_CreatureTeardown(benchmark::State& state) {
+    const int creatures = static_cast<int>(state.range(0));
+    const bool wholeEngine = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Random::Seed(20261223);
+        auto engine = std::make_unique<Engine>();
+        auto level = std::make_unique<CreatureLevel>(*engine, creatures, creatures / 2);
+        for (int i = 0; i < 30; ++i) {
+            level->Relaunch();
+            Input::RunFrame(*engine, kFrame);
+        }
+        state.ResumeTiming();
+        if (wholeEngine) {
+            level.reset();
+            engine.reset();
+        } else {
+            level->DestroyAll();
+            Input::RunFrame(*engine, kFrame);
+        }
+        state.PauseTiming();
+        level.reset();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreatureTeardown)
+    ->ArgNames({"creatures", "whole_engine"})
+    ->ArgsProduct({{200, 800}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace bb

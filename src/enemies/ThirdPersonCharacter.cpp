@@ -71,6 +71,8 @@ constexpr float kRestingSpeed = 0.01f;
 }  // namespace
 
 void ThirdPersonCharacter::Awake() {
+    // The hit zones overlap the body and each other all the time: nothing here wants to hear it.
+    Physics::QuietTriggersWithin(GetGameObject());
     BonePhysicOff();
 }
 

@@ -278,6 +278,10 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return w && w->GetIgnoreLayerCollision(a, b);
 }
 
+void Physics::QuietTriggersWithin(GameObject& root) {
+    PhysicsWorld::Of(Engine::Current()).QuietTriggersWithin(root);
+}
+
 Vec3 Physics::Gravity() {
     PhysicsWorld* w = Engine::HasCurrent() ? PhysicsWorld::Find(Engine::Current()) : nullptr;
     return w ? w->Gravity() : Vec3(0, -9.81f, 0);

@@ -39,6 +39,8 @@ class Physics {
 
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+    /// See PhysicsWorld::QuietTriggersWithin.
+    static void QuietTriggersWithin(GameObject& root);
     static Vec3 Gravity();
     static void SetGravity(const Vec3& gravity);
 };

@@ -128,8 +128,8 @@ void ContactTracker::Touch(ColliderNode* x, ColliderNode* y, bool trigger, float
         return;
     Record rec{++serial_, step_, trigger, false};
     pairs_.emplace(key, rec);
-    ++x->contactPairs;
-    ++y->contactPairs;
+    x->partners.push_back(y);
+    y->partners.push_back(x);
     ContactEvent e = MakeEvent(
         trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter, key, rec);
     e.point = ToVec(point);
@@ -303,17 +303,15 @@ void ContactTracker::Finish() {
 std::vector<ContactEvent> ContactTracker::Forget(const ColliderNode* node, bool notify) {
     std::vector<ContactEvent> exits;
     // A new pair is also in the entered list, so a node without pairs has nothing to drop.
-    if (node->contactPairs == 0)
+    if (node->partners.empty())
         return exits;
-    for (auto it = pairs_.begin(); it != pairs_.end() && node->contactPairs > 0;) {
-        if (it->first.a != node && it->first.b != node) {
-            ++it;
-            continue;
-        }
+    const std::vector<const ColliderNode*> partners = node->partners;
+    for (const ColliderNode* other : partners) {
+        auto it = pairs_.find(other < node ? Key{other, node} : Key{node, other});
         if (notify && it->second.trigger && it->second.delivered) {
             exits.push_back(MakeEvent(ContactEvent::Kind::TriggerExit, it->first, it->second));
         }
-        it = Erase(it);
+        Erase(it);
     }
     std::erase_if(entered_,
                   [&](const ContactEvent& e) { return e.keyA == node || e.keyB == node; });
@@ -438,6 +436,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!a || !b)
         return true;
     if (a == b)
+        return false;
+    if (a->group != 0 && a->group == b->group && (a->allTrigger || b->allTrigger))
         return false;
     if (a->motion == Motion::Dynamic || b->motion == Motion::Dynamic)
         return true;

@@ -4,10 +4,12 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/CharacterController.h"
@@ -87,6 +89,7 @@ struct PhysObject {
     bool compound = false;
     bool anyTrigger = false;
     bool allTrigger = false;
+    uint64_t group = 0;  // the quiet root it stands under (its object id), or 0
 
     ColliderNode* Child(int index) const {
         if (!compound)
@@ -112,8 +115,6 @@ struct ColliderNode {
     bool isBox = false;
     bool pending = false;
     bool trigger = false;
-    // Contact pairs it is in, so that leaving the world needs no search when there are none.
-    mutable int contactPairs = 0;
     TransformWatch watch;  // up to the body's transform (exclusive), or to the root
     ShapeKey key;
     Vec3 scale{1};
@@ -126,6 +127,9 @@ struct ColliderNode {
     std::unique_ptr<btCollisionObject> own;          // static colliders and controllers
     PhysObject self;
     size_t slot = 0;
+    // The other sides of the contact pairs it is in, so that leaving the world finds its pairs
+    // without a search.
+    mutable std::vector<const ColliderNode*> partners;
 
     int Layer() const;
 };
@@ -273,9 +277,15 @@ class ContactTracker {
         bool delivered;
     };
     using PairMap = std::unordered_map<Key, Record, KeyHash>;
+    static void Unlink(const ColliderNode* from, const ColliderNode* partner) {
+        auto& list = from->partners;
+        auto at = std::find(list.begin(), list.end(), partner);
+        *at = list.back();
+        list.pop_back();
+    }
     PairMap::iterator Erase(PairMap::iterator it) {
-        --it->first.a->contactPairs;
-        --it->first.b->contactPairs;
+        Unlink(it->first.a, it->first.b);
+        Unlink(it->first.b, it->first.a);
         return pairs_.erase(it);
     }
     void Touch(ColliderNode* x, ColliderNode* y, bool trigger, float distance,
@@ -309,8 +319,9 @@ class LayerDispatcher : public btCollisionDispatcher {
     OverlapAlgorithm::CreateFunc overlapOnly_;
 };
 
-/// Decides which broadphase pairs exist at all: never two static objects, and two objects that
-/// are not dynamic only when one of them has a trigger.
+/// Decides which broadphase pairs exist at all: never two static objects, two objects that are
+/// not dynamic only when one of them has a trigger, and never a trigger and another part under
+/// the same quiet root.
 class PairFilter : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -384,6 +395,10 @@ struct WorldImpl {
     btTransform ColliderWorldPose(const ColliderNode& n) const;
     void DropColliderNode(ColliderNode& n);
     void DropBodyNode(BodyNode& b);
+    void CloseBodyGaps();
+    /// The nearest quiet root at or above `t` (its object id), or 0.
+    uint64_t GroupOf(const Transform& t) const;
+    void QuietTriggersWithin(GameObject& root);
 
     Engine& engine;
     std::array<uint32_t, 32> layerMatrix;
@@ -397,16 +412,19 @@ struct WorldImpl {
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderNode>> colliders;
-    std::vector<std::unique_ptr<BodyNode>> bodies;  // parents before children once sorted
+    // Parents before children once sorted; a body that left leaves a gap until the next flush.
+    std::vector<std::unique_ptr<BodyNode>> bodies;
     std::vector<std::unique_ptr<JointNode>> joints;
     std::vector<ColliderNode*> pendingColliders;
     std::vector<BodyNode*> newBodies;
     std::vector<std::unique_ptr<ColliderNode>> graveyard;       // freed at the next flush
     std::vector<std::unique_ptr<btCollisionShape>> deadShapes;  // ditto
     std::vector<ContactEvent> deferredExits;
+    std::unordered_set<uint64_t> quietRoots;  // ids of objects whose parts trigger no pairs
     bool dirty = false;
     bool boundsFollow = false;  // awake bodies need no bounds update of their own now
     bool bodiesUnsorted = false;
+    bool bodiesHaveGaps = false;
     bool pendingJoints = false;
     uint64_t stepCount = 0;
     uint64_t syncedFrame = ~0ull;

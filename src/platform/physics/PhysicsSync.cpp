@@ -141,6 +141,7 @@ void WorldImpl::Attach(ColliderNode& n) {
     n.own->setCollisionShape(n.shape.get());
     n.self.motion = n.isController ? Motion::Kinematic : Motion::Static;
     n.self.anyTrigger = n.self.allTrigger = n.trigger;
+    n.self.group = GroupOf(c.GetTransform());
     int flags = n.isController ? btCollisionObject::CF_KINEMATIC_OBJECT
                                : btCollisionObject::CF_STATIC_OBJECT;
     if (n.trigger)
@@ -268,6 +269,7 @@ void WorldImpl::RebuildBody(BodyNode& b) {
     b.com = com;
     b.po.anyTrigger = anyTrigger;
     b.po.allTrigger = allTrigger;
+    b.po.group = GroupOf(t);
     b.body->setCollisionShape(shape);
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -370,7 +372,9 @@ void WorldImpl::SyncPoses() {
                 bodiesUnsorted = true;  // parents must still be written before children
                 dirty = true;
             }
-            if (t.LossyScale() != b.scale) {
+            // Bullet keeps the pairs it made; the body must come back in for new ones.
+            if (t.LossyScale() != b.scale ||
+                (change == TransformWatch::Change::Parent && GroupOf(t) != b.po.group)) {
                 RebuildBody(b);
                 continue;
             }

@@ -26,7 +26,7 @@ WorldImpl::~WorldImpl() {
             world.removeConstraint(j->constraint.get());
     }
     for (auto& b : bodies) {
-        if (b->inWorld && !b->parked)
+        if (b && b->inWorld && !b->parked)
             world.removeRigidBody(b->body.get());
     }
     for (auto& n : colliders) {
@@ -54,7 +54,8 @@ void WorldImpl::DropColliderNode(ColliderNode& n) {
     if (n.collider)
         n.collider->node_ = nullptr;
     n.collider = nullptr;
-    std::erase(pendingColliders, &n);
+    // Left in the pending list (it lives in the graveyard until that list is read): the next
+    // flush passes over it, where taking it out here would cost a search each.
     size_t slot = n.slot;
     colliders[slot].swap(colliders.back());
     colliders[slot]->slot = slot;
@@ -105,12 +106,11 @@ void WorldImpl::DropBodyNode(BodyNode& b) {
     if (b.rb)
         b.rb->node_ = nullptr;
     std::erase(newBodies, &b);
-    size_t slot = b.slot;
     // Shapes of the children may still be referenced by this body's compound: it goes first.
-    std::unique_ptr<BodyNode> gone = std::move(bodies[slot]);
-    bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(slot));
-    for (size_t i = slot; i < bodies.size(); ++i)
-        bodies[i]->slot = i;
+    // Its slot stays empty until the next flush closes the gaps, so that many bodies leaving
+    // at once move the rest once.
+    bodies[b.slot].reset();
+    bodiesHaveGaps = true;
     dirty = true;
 }
 
@@ -143,9 +143,19 @@ void WorldImpl::RemoveJoint(CharacterJoint& j) {
     joints.pop_back();
 }
 
+void WorldImpl::CloseBodyGaps() {
+    if (!bodiesHaveGaps)
+        return;
+    std::erase(bodies, nullptr);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        bodies[i]->slot = i;
+    bodiesHaveGaps = false;
+}
+
 void WorldImpl::Flush() {
     if (!dirty)
         return;
+    CloseBodyGaps();
     if (!newBodies.empty()) {
         std::vector<BodyNode*> fresh;
         fresh.swap(newBodies);
@@ -304,13 +314,41 @@ void WorldImpl::UnloadScene() {
             DropColliderNode(*colliders[i]);
     }
     for (size_t i = bodies.size(); i-- > 0;) {
-        if (i < bodies.size() && inScene(bodies[i]->rb))
+        if (i < bodies.size() && bodies[i] && inScene(bodies[i]->rb))
             DropBodyNode(*bodies[i]);
     }
     std::erase_if(deferredExits, [&](const ContactEvent& e) {
         return !e.a || !e.b || inScene(e.a.Get()) || inScene(e.b.Get());
     });
     Flush();
+}
+
+uint64_t WorldImpl::GroupOf(const Transform& t) const {
+    if (quietRoots.empty())
+        return 0;
+    for (const Transform* at = &t; at; at = at->Parent()) {
+        const uint64_t id = at->GetGameObject().InstanceId();
+        if (quietRoots.count(id))
+            return id;
+    }
+    return 0;
+}
+
+void WorldImpl::QuietTriggersWithin(GameObject& root) {
+    if (!quietRoots.insert(root.InstanceId()).second)
+        return;
+    // Parts already in the world go out and back in, so that their pairs are made again.
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) {
+        ColliderNode* n = c->node_;
+        if (!n || !n->owner)
+            continue;
+        if (n->owner->body) {
+            n->owner->body->shapeDirty = true;
+            dirty = true;
+        } else {
+            Repend(*n);
+        }
+    }
 }
 
 int ColliderNode::Layer() const {
@@ -351,7 +389,7 @@ Vec3 PhysicsWorld::Gravity() const {
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     impl_->world.setGravity(physics::ToBt(gravity));
     for (auto& b : impl_->bodies) {
-        if (b->inWorld)
+        if (b && b->inWorld)
             b->body->activate(true);
     }
 }
@@ -375,6 +413,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount)
         return false;
     return !impl_->LayersCollide(a, b);
+}
+
+void PhysicsWorld::QuietTriggersWithin(GameObject& root) {
+    impl_->QuietTriggersWithin(root);
 }
 
 int PhysicsWorld::CollisionObjectCount() const {

@@ -37,6 +37,11 @@ class PhysicsWorld : public EngineSystem {
     /// Layers (0..31) collide, trigger and block controllers unless told otherwise here.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
+    /// Triggers at or below `root` and the other colliders there form no pairs, so they tell
+    /// each other nothing and cost no tests: a creature's hit zones inside its own body. Solid
+    /// parts still collide with each other, and every part meets the rest of the world as
+    /// before. Called before the parts first step, it changes nothing else.
+    void QuietTriggersWithin(GameObject& root);
 
     /// Objects Bullet holds now (bodies, static colliders, controllers), for tests and figures.
     int CollisionObjectCount() const;
