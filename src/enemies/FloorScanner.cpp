@@ -5,6 +5,9 @@
 #include "platform/physics/Physics.h"
 
 namespace bb {
+namespace {
+constexpr uint64_t kRescanFrames = 8;
+}  // namespace
 
 BB_REFLECT(FloorScanner) {
     r.Field("Range", &FloorScanner::Range);
@@ -16,11 +19,19 @@ BB_REFLECT(FloorScanner) {
 
 void FloorScanner::Update() {
     const Transform& t = GetTransform();
+    const Vec3 origin = t.Position(), down = -t.Up();
     RaycastHit hit;
-    // Without a hit (mid-jump, over a gap) the last floor is kept.
-    if (!Physics::Raycast(t.Position(), -t.Up(), Range, hit, Physics::AllLayers,
-                          QueryTriggers::Ignore))
-        return;
+    // An upright body over the level top it last scanned keeps that floor between its turns.
+    const bool upright = glm::length(down - Vec3(0, -1, 0)) < 1e-6f;
+    const bool ownTurn = (++scans_ + InstanceId()) % kRescanFrames == 0;
+    if (!upright || ownTurn || !floor_.Recall(origin, Range, hit)) {
+        const bool found =
+            Physics::Raycast(origin, down, Range, hit, Physics::AllLayers, QueryTriggers::Ignore);
+        floor_.Remember(origin, Range, found && upright ? &hit : nullptr);
+        // Without a hit (mid-jump, over a gap) the last floor is kept.
+        if (!found)
+            return;
+    }
     const GameObject& floor = *hit.gameObject;
     WoodFloor = floor.CompareTag(Tags::HousePlayer);
     GrassFloor = floor.CompareTag(Tags::GrassFloor);

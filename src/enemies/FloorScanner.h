@@ -1,6 +1,9 @@
 // Tells what kind of floor a body stands on, for its footstep sounds.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/physics/FloorMemo.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -15,6 +18,10 @@ class FloorScanner : public Behaviour {
     bool GroundFloor = false;
 
     void Update() override;
+
+  private:
+    FloorMemo floor_;
+    uint64_t scans_ = 0;
 };
 
 }  // namespace bb

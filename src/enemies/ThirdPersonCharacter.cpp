@@ -66,6 +66,9 @@ constexpr float kDampTime = 0.1f;
 // body at rest keeps its floor: both are looked at every few moves, each body on its own turn.
 constexpr uint64_t kStandingHeadroomMoves = 8;
 constexpr uint64_t kRestingGroundMoves = 8;
+// A walking body over the level top it last stood on knows its floor without a cast; it casts
+// anyway on its own turn, for what may have come between.
+constexpr uint64_t kRememberedFloorMoves = 8;
 constexpr float kRestingSpeed = 0.01f;
 
 }  // namespace
@@ -306,8 +309,14 @@ void ThirdPersonCharacter::CheckGroundStatus() {
     const Vec3 origin = GetTransform().Position() + Vec3(0, 0.1f, 0);
     // The probe's end lies exactly on the floor of a body at rest: a skin past it makes the
     // floor count.
-    if (Physics::Raycast(origin, Vec3(0, -1, 0), m_GroundCheckDistance + kGroundSkin, hit,
-                         Physics::AllLayers, QueryTriggers::Ignore)) {
+    const float length = m_GroundCheckDistance + kGroundSkin;
+    bool grounded = !OwnTurn(kRememberedFloorMoves) && floor_.Recall(origin, length, hit);
+    if (!grounded) {
+        grounded = Physics::Raycast(origin, Vec3(0, -1, 0), length, hit, Physics::AllLayers,
+                                    QueryTriggers::Ignore);
+        floor_.Remember(origin, length, grounded ? &hit : nullptr);
+    }
+    if (grounded) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
         m_RootMotion = true;

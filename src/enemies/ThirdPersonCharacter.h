@@ -6,6 +6,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/physics/FloorMemo.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -107,6 +108,7 @@ class ThirdPersonCharacter : public Behaviour, public RootMotionReceiver {
     bool standingClear_ = false;  // the last headroom cast of a standing body found room
     bool groundKnown_ = false;    // the ground probe has run once
     uint64_t moves_ = 0;
+    FloorMemo floor_;
 };
 
 }  // namespace bb
