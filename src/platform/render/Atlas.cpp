@@ -62,4 +62,26 @@ std::vector<uint8_t> AtlasSheet(const AtlasImage& atlas, int columns, int& width
     return out;
 }
 
+std::vector<uint8_t> HalveTiles(const std::vector<uint8_t>& tiles, int size) {
+    const size_t from = static_cast<size_t>(size), half = from / 2;
+    const size_t count = tiles.size() / (from * from * 4);
+    std::vector<uint8_t> out(count * half * half * 4);
+    for (size_t tile = 0; tile < count; ++tile) {
+        const uint8_t* in = tiles.data() + tile * from * from * 4;
+        uint8_t* to = out.data() + tile * half * half * 4;
+        for (size_t y = 0; y < half; ++y) {
+            for (size_t x = 0; x < half; ++x) {
+                for (size_t c = 0; c < 4; ++c) {
+                    auto at = [&](size_t dx, size_t dy) {
+                        return unsigned{in[((2 * y + dy) * from + 2 * x + dx) * 4 + c]};
+                    };
+                    const unsigned sum = at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1);
+                    to[(y * half + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace bb

@@ -16,17 +16,18 @@ namespace bb {
     X(GrassTop, "grass_top")                                                                       \
     X(GrassSide, "grass_side")                                                                     \
     X(Dirt, "dirt")                                                                                \
-    X(Stone, "stone") X(Cobblestone, "cobblestone") X(Planks, "planks") X(LogSide, "log_side") X(  \
-        LogTop, "log_top") X(Leaves, "leaves") X(Glass, "glass") X(Sand, "sand") X(Brick, "brick") \
-        X(Water, "water") X(Snow, "snow") X(SnowSide, "snow_side") X(Gravel, "gravel") X(          \
-            Bedrock, "bedrock") X(StoneBricks, "stone_bricks") X(Obsidian, "obsidian")             \
-            X(Glowstone, "glowstone") X(HayTop, "hay_top") X(HaySide, "hay_side") X(               \
-                WoolWhite, "wool_white") X(WoolRed, "wool_red") X(WoolBlue, "wool_blue")           \
-                X(WoolYellow, "wool_yellow") X(WoolGreen, "wool_green") X(WoolBlack, "wool_black") \
-                    X(Skin, "skin") X(ZombieFace, "zombie_face") X(ZombieSkin, "zombie_skin")      \
-                        X(CreeperFace, "creeper_face") X(CreeperSkin, "creeper_skin") X(           \
-                            SkeletonFace, "skeleton_face") X(Bone, "bone")                         \
-                            X(PillagerFace, "pillager_face") X(EndermanFace, "enderman_face")      \
+    X(Stone, "stone")                                                                              \
+    X(Cobblestone, "cobblestone") X(Planks, "planks") X(LogSide, "log_side") X(LogTop, "log_top")  \
+        X(Leaves, "leaves") X(Glass, "glass") X(Sand, "sand") X(Brick, "brick") X(Water, "water")  \
+            X(Snow, "snow") X(SnowSide, "snow_side") X(Gravel, "gravel") X(Bedrock, "bedrock") X(  \
+                StoneBricks, "stone_bricks") X(Obsidian, "obsidian") X(Glowstone, "glowstone")     \
+                X(HayTop, "hay_top") X(HaySide, "hay_side") X(WoolWhite, "wool_white") X(          \
+                    WoolRed, "wool_red") X(WoolBlue, "wool_blue") X(WoolYellow, "wool_yellow")     \
+                    X(WoolGreen, "wool_green") X(WoolBlack, "wool_black") X(Skin, "skin")          \
+                        X(ZombieFace, "zombie_face") X(ZombieSkin, "zombie_skin") X(               \
+                            CreeperFace, "creeper_face") X(CreeperSkin, "creeper_skin")            \
+                            X(SkeletonFace, "skeleton_face") X(Bone, "bone") X(                    \
+                                PillagerFace, "pillager_face") X(EndermanFace, "enderman_face")    \
                                 X(EndermanSkin, "enderman_skin") X(PlayerFace, "player_face")      \
                                     X(BowWood, "bow_wood") X(Metal, "metal") X(Feather, "feather") \
                                         X(Hair, "hair") X(Heart, "heart") X(Coin, "coin")          \
@@ -66,6 +67,10 @@ struct AtlasImage {
 
 /// Paints every tile. Deterministic: the same pixels on every run.
 AtlasImage PaintAtlas();
+
+/// The next mipmap level of tiles of `size` × `size` (RGBA, one after the other): each texel the
+/// rounded mean of the four below it.
+std::vector<uint8_t> HalveTiles(const std::vector<uint8_t>& tiles, int size);
 
 /// The tiles laid out as a sheet of `columns` tiles per row (for looking at them).
 std::vector<uint8_t> AtlasSheet(const AtlasImage& atlas, int columns, int& width, int& height);

@@ -30,6 +30,8 @@ namespace bb {
 using Clock = std::chrono::steady_clock;
 
 namespace {
+constexpr int kAtlasLevels = 4;  // 16 down to 1 texel
+
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -66,16 +68,21 @@ struct Renderer::Impl {
         AtlasImage image = PaintAtlas();
         glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D_ARRAY, atlas);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TileSize, TileSize, TileCount, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image.rgba.data());
         // Each tile is its own layer, so mipmaps never bleed one tile into another; texels stay
-        // square up close (nearest) and calm far away.
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        // square up close (nearest) and calm far away. The levels are averaged here: a software
+        // driver would compile a shader to make them, at every start.
+        std::vector<uint8_t> level = std::move(image.rgba);
+        for (int mip = 0, size = TileSize; mip <= kAtlasLevels; ++mip, size /= 2) {
+            if (mip > 0)
+                level = HalveTiles(level, size * 2);
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, mip, GL_RGBA8, size, size, TileCount, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 4);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, kAtlasLevels);
     }
 
     struct Scene {

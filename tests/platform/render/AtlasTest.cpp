@@ -55,5 +55,25 @@ TEST(AtlasTiles, LeavesHaveHolesGlassIsClearWaterIsSeeThrough) {
     EXPECT_EQ(ParseTile("marble"), std::nullopt);
 }
 
+TEST(AtlasTiles, EachMipmapTexelIsTheRoundedMeanOfItsFourWithinItsOwnTile) {
+    // Two 2 x 2 tiles: one of four shades, one flat; the flat one takes nothing of the other.
+    const std::vector<uint8_t> tiles = {
+        10,  0,  255, 0,   11,  0,  255, 255,  //
+        12,  1,  0,   0,   13,  2,  0,   255,  //
+        200, 50, 7,   128, 200, 50, 7,   128,  //
+        200, 50, 7,   128, 200, 50, 7,   128,
+    };
+    EXPECT_EQ(HalveTiles(tiles, 2), (std::vector<uint8_t>{12, 1, 128, 128, 200, 50, 7, 128}));
+    // Down to one texel a tile, the flat tile keeps its colour: no tile takes from its neighbours.
+    AtlasImage atlas = PaintAtlas();
+    std::vector<uint8_t> level = atlas.rgba;
+    for (int size = TileSize; size > 1; size /= 2)
+        level = HalveTiles(level, size);
+    ASSERT_EQ(level.size(), size_t(TileCount) * 4);
+    const int plain = int(Tile::Plain);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(level[size_t(plain) * 4 + size_t(c)], atlas.TilePixels(plain)[c]);
+}
+
 }  // namespace
 }  // namespace bb::test
