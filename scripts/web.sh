@@ -60,6 +60,10 @@ if [ "$bench" -eq 1 ]; then
   [ -x "$desktop" ] || { echo "web: no desktop build at $desktop (scripts/build.sh)" >&2; exit 2; }
   cores="${BLOCKBOW_BENCH_CORES:-0-$(($(nproc --all) - 1))}"
   echo "web: measuring on cores $cores; load: $(uptime | sed 's/.*load/load/')" >&2
+  # SwiftShader sizes its thread pool by the machine's processors, not the ones the run may use.
+  preload="$objects/cpus.so"
+  cc -O2 -shared -fPIC -o "$preload" "$root/tools/web/cpus.c" -ldl
+  export BLOCKBOW_BENCH_PRELOAD="$preload"
   # llvmpipe starts a thread a core unless told: as many as the run may use.
   LP_NUM_THREADS="$(taskset -c "$cores" nproc)" exec taskset -c "$cores" \
     node "$root/tools/web/webtest.mjs" "$site" --bench --desktop "$desktop" "$@"

@@ -5,13 +5,13 @@
 // --fps also measures level 1's picture rate at 1280×720 (the automatic render scale as the
 // browser ships it, then the full scale), and with --desktop the desktop build's offscreen rate
 // (Mesa's llvmpipe) in the same run; --bench measures only that and the first picture's time.
-import { createServer } from 'node:http';
-import { readFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from './node_modules/playwright-core/index.mjs';
+import { serveSite } from './serve.mjs';
 import { decodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -33,21 +33,7 @@ function check(name, ok, detail = '') {
   return ok;
 }
 
-// A static server for the site alone, on the loopback address only.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = createServer(async (req, res) => {
-  const name = new URL(req.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site + path.sep)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }).end(body);
-  } catch {
-    res.writeHead(404).end();
-  }
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const { server, base } = await serveSite(site);
 
 const chromiumArgs = [
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
@@ -145,12 +131,18 @@ function watch(page) {
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   return page;
 }
-// Level 1's picture rate at 1280×720 in a desktop-sized browser, unpaced, with the settings
-// as the browser ships them (the automatic render scale) and then at the full scale; the first
-// picture's time on a fresh profile; and the desktop build's rate on the same machine.
+// Level 1's picture rate at 1280×720 in a desktop-sized browser paced as a player's is, with
+// the settings as the browser ships them (the automatic render scale) and then at the full
+// scale; the first picture's time on a fresh profile; and the desktop build's rate on the same
+// machine. Unpaced frames are not a measure: the flags that lift the limit keep the display
+// compositor's thread busy on one of the cores, and frames queue up to be drawn seconds later.
+// BLOCKBOW_BENCH_PRELOAD (web.sh sets it from tools/web/cpus.c) makes Chromium and SwiftShader
+// see as many processors as the run may use.
 class Done {}
 async function measureRates() {
-  const browser = await chromium.launch({ executablePath, args: [...chromiumArgs, ...unpaced] });
+  const preload = process.env.BLOCKBOW_BENCH_PRELOAD;
+  const browser = await chromium.launch({ executablePath, args: chromiumArgs,
+    ...(preload ? { env: { ...process.env, LD_PRELOAD: preload } } : {}) });
   const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const p2 = watch(await desk.newPage());
   const t0 = Date.now();
@@ -165,20 +157,24 @@ async function measureRates() {
     await p2.waitForTimeout(12000);
     const r = await p2.evaluate(() => new Promise((done) => {
       const scale = () => Module.ccall('blockbow_render_scale', 'number', [], []);
-      let n = 0, low = scale(), high = low;
+      let low = scale(), high = low;
+      const gaps = [];
       const t0 = performance.now();
+      let last = t0;
       const tick = () => {
-        ++n;
+        const now = performance.now();
+        gaps.push(now - last);
+        last = now;
         const s = scale();
         low = Math.min(low, s);
         high = Math.max(high, s);
-        if (performance.now() - t0 < 8000) requestAnimationFrame(tick);
-        else done({ fps: n * 1000 / (performance.now() - t0), low, high });
+        if (now - t0 < 8000) requestAnimationFrame(tick);
+        else done({ fps: gaps.length * 1000 / (now - t0), median: gaps.sort((a, b) => a - b)[gaps.length >> 1], low, high });
       };
       requestAnimationFrame(tick);
     }));
     console.log(`fps: level 1 at 1280x720 in headless Chromium (SwiftShader), ${what}: ${r.fps.toFixed(1)} ` +
-      `(render scale ${r.low.toFixed(1)}${r.high !== r.low ? '-' + r.high.toFixed(1) : ''})`);
+      `(median frame ${r.median.toFixed(0)} ms, render scale ${r.low.toFixed(1)}${r.high !== r.low ? '-' + r.high.toFixed(1) : ''})`);
   };
   await level('automatic scale');
   // The settings file lives in the browser's storage; the next start reads it.
