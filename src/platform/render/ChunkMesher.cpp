@@ -1,4 +1,4 @@
-// Chunk meshing: one quad per visible block face, with corner occlusion and baked sun shadow.
+// Chunk meshing: visible faces merged where they look alike, corner occlusion, baked sun shadow.
 #include "platform/render/ChunkMesher.h"
 
 #include <algorithm>

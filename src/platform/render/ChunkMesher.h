@@ -1,5 +1,5 @@
-// Turns 16×16×16 chunks of a block grid into face quads: hidden faces dropped, corners shaded by
-// ambient occlusion, faces in the map's own shadow marked.
+// Turns 16×16×16 chunks of a block grid into face quads: hidden faces dropped, faces of one look
+// merged, corners shaded by ambient occlusion, faces in the map's own shadow marked.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Sky shader: one screen-filling triangle, the colour picked from the view ray.
+// Sky shader: one screen-filling triangle, the colour picked from the view ray; the sun on a quad.
 #include "platform/render/GlSky.h"
 
 #include <algorithm>
