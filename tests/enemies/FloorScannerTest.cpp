@@ -17,7 +17,8 @@ TEST_F(FloorKinds, EachFloorOfTheFirstEpisodeReadsAsItsKindAndAirKeepsTheLast) {
         bool wood, grass, stone, ground;
     };
     for (Case c :
-         {Case{"nursery", {8.5f, 0.1f, 17.5f}, true, false, false, false},
+         {Case{"standing on the nursery's floor", {8.5f, 0.0f, 17.5f}, true, false, false, false},
+          Case{"nursery", {8.5f, 0.1f, 17.5f}, true, false, false, false},
           Case{"garden", {12.5f, 0.1f, 25.5f}, false, true, false, false},
           Case{"kitchen", {20.5f, 0.1f, 18.5f}, false, false, true, false},
           Case{"street", {13.5f, 0.1f, 0.5f}, false, false, false, true},
