@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
 namespace bb {
@@ -27,6 +28,7 @@ BB_REFLECT(ParticleBurst) {
     r.Field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
     r.Field("emitOnEnable", &ParticleBurst::emitOnEnable);
     r.Field("repeatEvery", &ParticleBurst::repeatEvery);
+    r.Field("shrinkWithin", &ParticleBurst::shrinkWithin);
     r.Op("Emit", &ParticleBurst::Emit);
 }
 
@@ -49,6 +51,13 @@ void ParticleBurst::Emit() {
     emitted_ = true;
     const Transform& t = GetTransform();
     Vec3 origin = t.Position();
+    scale_ = 1;
+    if (Camera* eye = shrinkWithin > 0 ? Camera::Main() : nullptr) {
+        // An arrow striking the cover beside the eye would otherwise fill the view with cubes.
+        const float away = Math::Distance(origin, eye->GetTransform().Position());
+        scale_ = Math::Clamp(away / shrinkWithin, 0.02f, 1.0f);
+    }
+    const float spreadTo = startRadius * scale_;
     Vec3 axis = Math::Normalized(t.TransformDirection(direction));
     if (axis == Vec3(0))
         axis = Math::Up;
@@ -61,15 +70,15 @@ void ParticleBurst::Emit() {
         float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
         Vec3 dir = toAxis * Vec3(r * std::cos(phi), r * std::sin(phi), z);
         Particle p;
-        p.velocity = dir * speed * (1.0f + speedJitter * (NextRandom() * 2.0f - 1.0f));
-        p.position = origin + dir * startRadius * NextRandom();
+        p.velocity = dir * speed * scale_ * (1.0f + speedJitter * (NextRandom() * 2.0f - 1.0f));
+        p.position = origin + dir * spreadTo * NextRandom();
         p.spinAxis =
             Math::Normalized(Vec3(NextRandom() - 0.5f, NextRandom() - 0.5f, NextRandom() - 0.5f) +
                              Vec3(0, 0, 0.01f));
         p.spin = (NextRandom() * 2.0f - 1.0f) * 360.0f;
         p.age = 0;
         p.life = std::max(lifetime, 0.01f) * (0.6f + 0.4f * NextRandom());
-        p.size = size * (1.0f + sizeJitter * (NextRandom() * 2.0f - 1.0f));
+        p.size = size * scale_ * (1.0f + sizeJitter * (NextRandom() * 2.0f - 1.0f));
         p.color =
             colors.empty()
                 ? Color()
@@ -110,7 +119,7 @@ void ParticleBurst::Update() {
     float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= gravity * scale_ * dt;
         p.velocity *= keep;
         p.position += p.velocity * dt;
     }

@@ -33,6 +33,9 @@ class ParticleBurst : public Behaviour {
     bool emitOnEnable = true;
     /// Seconds between further bursts while the object stays shown; 0 bursts once.
     float repeatEvery = 0;
+    /// Nearer the main camera than this, a burst shrinks with its distance (size, spread, speed
+    /// and rise alike), so it covers no more of the view than it would from here; 0: never.
+    float shrinkWithin = 0;
 
     struct Particle {
         Vec3 position;
@@ -66,6 +69,7 @@ class ParticleBurst : public Behaviour {
     bool seeded_ = false;
     bool emitted_ = false;
     float sinceEmit_ = 0;
+    float scale_ = 1;  // of the latest burst, from shrinkWithin
 };
 
 }  // namespace bb
