@@ -203,6 +203,10 @@ void AdsController::RotatedShow(bool rewarded, std::function<void()> actionRewar
             return;
         }
     }
+    // The one network with an ad showed the last one too: it shows again rather than leave the
+    // press paused behind the panel with no ad.
+    if (Ready(p, rewarded))
+        ShowOn(p, rewarded, actionRewarded);
 }
 
 void AdsController::ShowOn(int network, bool rewarded,

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{
             "KavrasTurnAfterAdMobTriesAppLovinFirst", 2, 0, {kAdMob, kAppLovin}, kAppLovin},
         FallbackCase{"TheLastNetworkStillShowsWhenTriedLast", 2, 1, {kAppLovin}, kAppLovin},
-        FallbackCase{"TheTurnsNetworkThatShowedLastIsSkipped", 0, 0, {kAdMob}, std::nullopt}),
+        FallbackCase{
+            "TheTurnsNetworkThatShowedLastShowsAgainWhenNoOtherIsReady", 0, 0, {kAdMob}, kAdMob}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) {
         return std::string(info.param.name);
     });

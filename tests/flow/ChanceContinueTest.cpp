@@ -1,5 +1,6 @@
 // The continue and buy-arrows offers of a level: revival through a rewarded video, the offer
 // without a video, ten arrows, and the declines that reach the lose screen.
+#include "ads/AdsController.h"
 #include "archery/ArcheryTestSupport.h"
 #include "archery/ArrowDamage.h"
 #include "archery/Player.h"
@@ -156,6 +157,28 @@ TEST_F(Offers, ASkippedVideoRevivesNobodyAndLeavesTheOfferFrozen) {
     EXPECT_EQ(Body().HP, 0);
     EXPECT_TRUE(Shown(Paths::ChanceContinue));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
+}
+
+TEST_F(Offers, TheOnlyNetworkWithAVideoPlaysItAtTheFirstPressThoughItPlayedTheLastOne) {
+    // Three videos from AdMob alone bring the rotation round to it again as the last one shown.
+    for (int shown = 0; shown < 3; ++shown) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(Ads().Fill(AdNetwork::AdMob, AdKind::Rewarded));
+        AdsController::This()->MY_ShowRewardedVideo(nullptr);
+        ASSERT_TRUE(Ads().Showing());
+        Ads().CloseAd();
+        EndAdPause();
+    }
+    ASSERT_TRUE(Ads().Fill(AdNetwork::AdMob, AdKind::Rewarded));
+    Die();
+    Frames(1);
+    Click(kContinueBtn);
+    ASSERT_TRUE(Ads().Showing()) << "the first press plays the video";
+    Ads().EarnReward();
+    Ads().CloseAd();
+    EndAdPause();
+    EXPECT_EQ(Body().HP, 100);
+    EXPECT_FALSE(Shown(Paths::ChanceContinue));
 }
 
 TEST_F(Offers, WithoutAVideoTheContinueButtonSaysSoAndTheDeclineStillReachesTheLoseScreen) {
