@@ -18,6 +18,9 @@ namespace {
 constexpr float kForcePerUnit = 0.85f;
 constexpr float kMaxForce = 27;
 constexpr float kArrowLife = 4;
+// The draw starts this long before each release, so a player sees and hears it coming; the
+// shooting clip's release and the charge sound's end are timed to it.
+constexpr float kDrawLead = 0.8f;
 }  // namespace
 
 BB_REFLECT(EnemyShoot) {
@@ -63,9 +66,15 @@ void EnemyShoot::Update() {
     }
     if (shoot) {
         currentTime -= dt;
+        if (!drawing_ && currentTime <= kDrawLead) {
+            drawing_ = true;
+            if (auto* animator = GetComponentInChildren<Animator>())
+                animator->SetBool("Shoot", true);
+        }
         if (currentTime <= 0) {
             Shoot();
             currentTime = Random::Range(DelayShootMin, DelayShootMax);
+            drawing_ = false;
         }
     }
 }
@@ -73,13 +82,16 @@ void EnemyShoot::Update() {
 void EnemyShoot::StartAtack() {
     LookAtTarget = true;
     shoot = true;
-    if (auto* animator = GetComponentInChildren<Animator>())
-        animator->SetBool("Shoot", true);
+    // The countdown starts the shooting animation before each arrow, not here: a draw with
+    // no arrow after it would teach a player to ignore the draw.
+    drawing_ = false;
 }
 
 void EnemyShoot::StopAttack() {
     LookAtTarget = false;
     shoot = false;
+    // A dead archer's bow does not creak on.
+    ChargeSndOff();
 }
 
 void EnemyShoot::Shoot() {
@@ -161,8 +173,13 @@ void EnemyShoot::MissShot() {
 }
 
 void EnemyShoot::ChargeSndOn() {
-    if (auto* source = GetComponent<AudioSource>())
-        source->SetEnabled(true);
+    auto* source = GetComponent<AudioSource>();
+    if (!source)
+        return;
+    // A draw cut short before its release event leaves the source on; start it over.
+    if (source->Enabled())
+        source->Play();
+    source->SetEnabled(true);
 }
 
 void EnemyShoot::ChargeSndOff() {

@@ -44,6 +44,8 @@ class EnemyShoot : public Behaviour {
     GameObject* SpawnArrow(const Vec3& position, const Quat& rotation);
     void HitShot();
     void MissShot();
+
+    bool drawing_ = false;  // this shot's draw has been started
 };
 
 }  // namespace bb

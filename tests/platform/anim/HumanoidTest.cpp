@@ -9,15 +9,20 @@
 
 namespace bb::test {
 
-/// Counts footsteps raised by the walk and run clips.
+/// Counts footsteps raised by the walk and run clips; takes the archer's draw events too.
 class HumanoidStepProbe : public Behaviour {
     BB_COMPONENT(HumanoidStepProbe, Behaviour)
   public:
     int steps = 0;
+    bool charging = false;
     void Step() { ++steps; }
+    void ChargeOn() { charging = true; }
+    void ChargeOff() { charging = false; }
 };
 BB_REFLECT(HumanoidStepProbe) {
     r.Op("Step", &HumanoidStepProbe::Step);
+    r.Op("ChargeSndOn", &HumanoidStepProbe::ChargeOn);
+    r.Op("ChargeSndOff", &HumanoidStepProbe::ChargeOff);
 }
 
 class HumanoidController : public ::testing::Test {
