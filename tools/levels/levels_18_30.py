@@ -499,6 +499,8 @@ def level26():
     lv.archer("Skeleton", "Skeleton 1", (-4.5, 2, 27.5))
     lv.archer("Pillager", "Pillager 1", (1.5, 6, 30.5))
     lv.enderman("Enderman 1", (-13, 0, 24), [(-13, 0, 24), (-9, 0, 31)])
+    # The terrace archers keep a first-time player busy: the creepers leave the undergrowth later.
+    lv.scene.creepers_after = 25
     return lv
 
 
