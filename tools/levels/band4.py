@@ -38,10 +38,8 @@ def night_village():
     lv.box(-2, 2, -1, -1, 4, 40, "g")  # the street
     lv.box(-6, 6, -1, -1, 12, 22, "g")  # the square
     lv.water(0, 1, 17, 18, depth=2, bed="C")
+    # The well is its rim alone: posts and a roof stood between the cover and the runners.
     lv.hollow(-1, 2, 0, 0, 16, 19, "C")
-    lv.box(-1, -1, 1, 2, 16, 16, "L")
-    lv.box(2, 2, 1, 2, 19, 19, "L")
-    lv.box(-1, 2, 3, 3, 16, 19, "P")
     # Houses along both sides; the far corners open onto alleys.
     house(lv, -17, -10, 6, 12, roof="P")
     house(lv, -14, -7, 18, 26, wall="C", roof="C")
